@@ -1,0 +1,18 @@
+#include "common/Errors.h"
+
+Error::Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+ConversionError ConversionError::notInteger(const QString& text)
+{
+    return ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+}
+
+ConversionError ConversionError::notFloat(const QString& text)
+{
+    return ConversionError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(text));
+}
+
+ConversionError ConversionError::notDate(const QString& text)
+{
+    return ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));
+}

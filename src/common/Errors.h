@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// Every error of the system carries its Portuguese message text.
+class Error : public std::exception {
+public:
+    explicit Error(QString message);
+
+    const QString& message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A text that should hold a number and does not (the design's "platform
+// conversion error").
+class ConversionError : public Error {
+public:
+    using Error::Error;
+
+    static ConversionError notInteger(const QString& text);
+    static ConversionError notFloat(const QString& text);
+    static ConversionError notDate(const QString& text);
+};
+
+// The Pix client's family.
+class EPixException : public Error {
+public:
+    using Error::Error;
+};
+
+class EPixHttpException : public EPixException {
+public:
+    using EPixException::EPixException;
+};
+
+class EPSPException : public EPixException {
+public:
+    using EPixException::EPixException;
+};
