@@ -1,0 +1,47 @@
+// quintrel-boleto: the boleto engine on the command line.
+#include "cli/Subcommand.h"
+
+#include <QCoreApplication>
+
+#include <clocale>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// Each subcommand lives in its own unit; this table lists them.
+const Subcommand kSubcommands[] = {
+    {"ajuda", "mostra esta lista", nullptr},
+};
+
+int printUsage(std::FILE* out)
+{
+    std::fputs("uso: quintrel-boleto <comando> [argumentos]\n\ncomandos:\n", out);
+    for (const auto& cmd : kSubcommands)
+        std::fprintf(out, "  %-16s %s\n", cmd.name, cmd.summary);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Wire and file data never follow the user's number format.
+    std::setlocale(LC_NUMERIC, "C");
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty())
+        return printUsage(stderr);
+    const QString name = args.takeFirst();
+    for (const auto& cmd : kSubcommands) {
+        if (cmd.run && name == QLatin1String(cmd.name))
+            return cmd.run(args, stdout, stderr);
+    }
+    if (name == QLatin1String("ajuda")) {
+        printUsage(stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "quintrel-boleto: comando desconhecido: %s\n", qPrintable(name));
+    return printUsage(stderr);
+}
