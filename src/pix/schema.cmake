@@ -1,0 +1,4 @@
+# Pix API message records and the BR Code builder.
+list(APPEND QUINTREL_PIX_SOURCES
+  PixSchemas.cpp PixSchemas.h
+)
