@@ -1,0 +1,5 @@
+#include "boleto/TboCobranca.h"
+
+TboCobranca::TboCobranca() : fTitulos(std::make_unique<TboTituloList>()) {}
+
+TboCobranca::~TboCobranca() = default;
