@@ -4,16 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pix/QStringPrinter.h"
+
 #include <QJsonDocument>
-
-#include <ostream>
-
-// Readable failure messages for Qt strings.
-void PrintTo(const QString& text, std::ostream* os);
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,0 +1,304 @@
+#include "pix/BRCode.h"
+
+#include "common/Errors.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<std::uint16_t, 256> makeCrcTable()
+{
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned crc = byte << 8;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000u) ? (crc << 1) ^ 0x1021u : crc << 1;
+        table[byte] = static_cast<std::uint16_t>(crc);
+    }
+    return table;
+}
+
+constexpr std::array<std::uint16_t, 256> kCrcTable = makeCrcTable();
+
+// Largest payload: twelve data objects of at most 4 + 99 bytes each.
+constexpr qsizetype kBufferSize = 2048;
+
+[[noreturn]] void tooLong()
+{
+    throw EPixException(QStringLiteral("O tamanho máximo para conteúdo EMV é %1")
+                            .arg(TPixBRCode::MaxConteudoEMV));
+}
+
+[[noreturn]] void missing(const char* field)
+{
+    throw EPixException(
+        QStringLiteral("Campo obrigatório, não informado: %1").arg(QLatin1StringView(field)));
+}
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// First `max` UTF-16 units of the text, never splitting a surrogate pair.
+QString leftChars(const QString& text, qsizetype max)
+{
+    if (text.size() <= max)
+        return text;
+    if (text[max - 1].isHighSurrogate())
+        --max;
+    return text.left(max);
+}
+
+QString emvText(QStringView value, qsizetype max)
+{
+    return leftChars(PixRemoverAcentos(value.trimmed()), max);
+}
+
+// Length of a UTF-8 prefix of at most `max` bytes that ends on a character
+// boundary.
+qsizetype utf8Prefix(const QByteArray& bytes, qsizetype max)
+{
+    if (bytes.size() <= max)
+        return bytes.size();
+    while (max > 0 && (static_cast<unsigned char>(bytes[max]) & 0xC0) == 0x80)
+        --max;
+    return max;
+}
+
+} // namespace
+
+std::uint16_t CRC16CCITT(QByteArrayView data)
+{
+    std::uint16_t crc = 0xFFFF;
+    for (const char c : data) {
+        const auto index = static_cast<std::uint8_t>((crc >> 8) ^ static_cast<std::uint8_t>(c));
+        crc = static_cast<std::uint16_t>((crc << 8) ^ kCrcTable[index]);
+    }
+    return crc;
+}
+
+QString PixRemoverAcentos(QStringView text)
+{
+    if (isAscii(text))
+        return text.toString();
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
+    QString result;
+    result.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            result += c;
+    }
+    return result.normalized(QString::NormalizationForm_C);
+}
+
+// Appends data objects to a buffer that has room for any payload.
+class TPixBRCode::Writer {
+public:
+    explicit Writer(char* buffer) : m_buffer(buffer) {}
+
+    qsizetype size() const { return m_size; }
+    const char* data() const { return m_buffer; }
+
+    void field(int id, const char* value, qsizetype length)
+    {
+        if (length > MaxConteudoEMV)
+            tooLong();
+        writeHeader(id, length);
+        std::memcpy(m_buffer + m_size, value, static_cast<std::size_t>(length));
+        m_size += length;
+    }
+
+    void field(int id, QStringView value)
+    {
+        // A UTF-8 text has at least as many bytes as UTF-16 units.
+        if (value.size() > MaxConteudoEMV)
+            tooLong();
+        if (!isAscii(value)) {
+            const QByteArray utf8 = value.toUtf8();
+            field(id, utf8.constData(), utf8.size());
+            return;
+        }
+        writeHeader(id, value.size());
+        for (const QChar c : value)
+            m_buffer[m_size++] = static_cast<char>(c.unicode());
+    }
+
+    void field(int id, const char* value) { field(id, value, static_cast<qsizetype>(std::strlen(value))); }
+
+    // A data object made of data objects: open it, write them, close it.
+    qsizetype open(int id)
+    {
+        writeHeader(id, 0);
+        return m_size;
+    }
+
+    void close(qsizetype start)
+    {
+        const qsizetype length = m_size - start;
+        if (length > MaxConteudoEMV)
+            tooLong();
+        writeTwoDigits(start - 2, static_cast<int>(length));
+    }
+
+    void crc()
+    {
+        writeHeader(63, 4);
+        const std::uint16_t value = CRC16CCITT(QByteArrayView(m_buffer, m_size));
+        static constexpr char hex[] = "0123456789ABCDEF";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            m_buffer[m_size++] = hex[(value >> shift) & 0xF];
+    }
+
+private:
+    void writeTwoDigits(qsizetype at, int value)
+    {
+        m_buffer[at] = static_cast<char>('0' + value / 10);
+        m_buffer[at + 1] = static_cast<char>('0' + value % 10);
+    }
+
+    void writeHeader(int id, qsizetype length)
+    {
+        writeTwoDigits(m_size, id);
+        writeTwoDigits(m_size + 2, static_cast<int>(length));
+        m_size += 4;
+    }
+
+    char* m_buffer;
+    qsizetype m_size = 0;
+};
+
+void TPixBRCode::setMerchantName(QStringView value)
+{
+    m_merchantName = emvText(value, MaxMerchantName);
+}
+
+void TPixBRCode::setMerchantCity(QStringView value)
+{
+    m_merchantCity = emvText(value, MaxMerchantCity);
+}
+
+void TPixBRCode::checkTxId() const
+{
+    if (m_txId.isEmpty() || m_txId == QLatin1StringView("***"))
+        return;
+    if (m_txId.size() < minTxIdLength())
+        throw EPixException(
+            QStringLiteral("Chave TxId inferior a %1 Caracteres").arg(minTxIdLength()));
+    if (m_txId.size() > maxTxIdLength())
+        throw EPixException(QStringLiteral("Chave TxId excede %1 Caracteres").arg(maxTxIdLength()));
+    for (const QChar c : m_txId) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+            throw EPixException(QStringLiteral("Caracteres inválidos no TxId"));
+    }
+}
+
+qsizetype TPixBRCode::build(char* buffer) const
+{
+    if (m_merchantName.isEmpty())
+        missing("MerchantName");
+    if (m_merchantCity.isEmpty())
+        missing("MerchantCity");
+    if (m_payloadFormatIndicator.isEmpty())
+        missing("PayloadFormatIndicator");
+    if (m_merchantCategoryCode.isEmpty())
+        missing("MerchantCategoryCode");
+    if (m_transactionCurrency.isEmpty())
+        missing("TransactionCurrency");
+    if (m_countryCode.isEmpty())
+        missing("CountryCode");
+    checkTxId();
+    if (m_transactionAmount < Money())
+        throw EPixException(QStringLiteral("O valor do BR Code não pode ser negativo"));
+
+    Writer out(buffer);
+    out.field(0, m_payloadFormatIndicator);
+    writeInitiationAndAccount(out);
+    out.field(52, m_merchantCategoryCode);
+    out.field(53, m_transactionCurrency);
+    if (!m_transactionAmount.isZero()) {
+        const std::uint64_t cents = static_cast<std::uint64_t>(m_transactionAmount.toCents());
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* p = end;
+        std::uint64_t rest = cents;
+        for (int i = 0; i < 2; ++i, rest /= 10)
+            *--p = static_cast<char>('0' + rest % 10);
+        *--p = '.';
+        do {
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        out.field(54, p, end - p);
+    }
+    out.field(58, m_countryCode);
+    out.field(59, m_merchantName);
+    out.field(60, m_merchantCity);
+    if (!m_postalCode.isEmpty())
+        out.field(61, m_postalCode);
+    const qsizetype additional = out.open(62);
+    if (m_txId.isEmpty())
+        out.field(5, "***");
+    else
+        out.field(5, m_txId);
+    out.close(additional);
+    out.crc();
+    return out.size();
+}
+
+QByteArray TPixBRCode::AsUtf8() const
+{
+    char buffer[kBufferSize];
+    const qsizetype size = build(buffer);
+    return QByteArray(buffer, size);
+}
+
+QString TPixBRCode::AsString() const
+{
+    char buffer[kBufferSize];
+    const qsizetype size = build(buffer);
+    return QString::fromUtf8(buffer, size);
+}
+
+void TPixBRCodeEstatico::writeInitiationAndAccount(Writer& out) const
+{
+    if (m_chavePix.isEmpty())
+        missing("ChavePix");
+    const qsizetype account = out.open(26);
+    out.field(0, "br.gov.bcb.pix");
+    out.field(1, m_chavePix);
+    if (!m_infoAdicional.isEmpty()) {
+        // What the account information leaves for the message, header included.
+        const qsizetype room = MaxConteudoEMV - (out.size() - account) - 4;
+        const QByteArray info = m_infoAdicional.toUtf8();
+        const qsizetype length = utf8Prefix(info, room < 0 ? 0 : room);
+        if (length > 0)
+            out.field(2, info.constData(), length);
+    }
+    out.close(account);
+}
+
+void TPixBRCodeDinamico::setURL(QStringView value)
+{
+    static constexpr QLatin1StringView prefix("https://");
+    if (value.startsWith(prefix, Qt::CaseInsensitive))
+        value = value.mid(prefix.size());
+    m_url = value.toString();
+}
+
+void TPixBRCodeDinamico::writeInitiationAndAccount(Writer& out) const
+{
+    if (m_url.isEmpty())
+        missing("URL");
+    out.field(1, "12");
+    const qsizetype account = out.open(26);
+    out.field(0, "br.gov.bcb.pix");
+    out.field(25, m_url);
+    out.close(account);
+}
