@@ -1,4 +1,5 @@
 // quintrel-boleto: the boleto engine on the command line.
+#include "cli/CmdBrCode.h"
 #include "cli/Subcommand.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@ namespace {
 // Each subcommand lives in its own unit; this table lists them.
 const Subcommand kSubcommands[] = {
     {"ajuda", "mostra esta lista", nullptr},
+    {"brcode", "payload do QR code Pix (estatico ou dinamico)", runBrCode},
 };
 
 int printUsage(std::FILE* out)
