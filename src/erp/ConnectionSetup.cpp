@@ -1,0 +1,28 @@
+#include "erp/ConnectionSetup.h"
+
+#include "erp/ErpConnection.h"
+#include "erp/ErpStatements.h"
+
+#include <cmath>
+
+double companyNumber(const QString& text)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? number : 0.0;
+}
+
+void runConnectionSetup(ErpConnection& sender)
+{
+    // The role statement takes no binds, so the password is pasted into it
+    // once it has been checked. Dialects without roles have no such statement.
+    if (ErpStatement::exists(sender.dialect(), ErpStatement::SetRole)) {
+        const QString& password = sender.settings().rolePassword();
+        ErpSettings::checkRolePassword(password);
+        sender.executeText(ErpStatement::SetRole, ErpStatement::text(sender.dialect(), ErpStatement::SetRole) + password);
+    }
+    sender.execute(ErpStatement::SetNlsParameters);
+    sender.execute(ErpStatement::SetEmpresa,
+                   {ErpBind::number(QStringLiteral("empresa"),
+                                    companyNumber(sender.Params().value(ErpParameters::DefaultCompany)))});
+}

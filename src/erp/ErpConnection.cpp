@@ -1,0 +1,220 @@
+#include "erp/ErpConnection.h"
+
+#include "erp/ErpError.h"
+#include "erp/ErpStatements.h"
+#include "erp/StandinLogon.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QAtomicInteger<int> g_connectionCounter;
+
+QString driverLabel(const QString& driver)
+{
+    if (driver == QLatin1String("QOCI"))
+        return QStringLiteral("Oracle");
+    if (driver == QLatin1String("QSQLITE"))
+        return QStringLiteral("SQLite");
+    if (driver == QLatin1String("QPSQL"))
+        return QStringLiteral("PostgreSQL");
+    return driver;
+}
+
+QString messageOf(const QSqlError& error)
+{
+    QString message = error.databaseText().trimmed();
+    if (message.isEmpty())
+        message = error.driverText().trimmed();
+    if (message.isEmpty())
+        message = QStringLiteral("Erro desconhecido do banco de dados.");
+    return message;
+}
+
+// Errors that mean the session is gone rather than that the statement failed.
+bool isConnectionLost(const QSqlDatabase& db, const QSqlError& error)
+{
+    if (!db.isOpen() || error.type() == QSqlError::ConnectionError)
+        return true;
+    static const QSet<QString> oracleCodes{
+        QStringLiteral("28"),    QStringLiteral("1012"),  QStringLiteral("1033"),  QStringLiteral("1034"),
+        QStringLiteral("1089"),  QStringLiteral("1092"),  QStringLiteral("2396"),  QStringLiteral("3113"),
+        QStringLiteral("3114"),  QStringLiteral("3135"),  QStringLiteral("12152"), QStringLiteral("12537"),
+        QStringLiteral("12547"), QStringLiteral("12571")};
+    const QString code = error.nativeErrorCode();
+    if (oracleCodes.contains(code))
+        return true;
+    if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0")))
+        return true;
+    return error.databaseText().contains(QLatin1String("server closed the connection"))
+        || error.databaseText().contains(QLatin1String("no connection to the server"));
+}
+
+} // namespace
+
+ErpConnection::ErpConnection(ErpSettings settings)
+    : m_settings(std::move(settings)),
+      m_name(QStringLiteral("quintrel-erp-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+ErpConnection::~ErpConnection()
+{
+    closeDatabase();
+}
+
+void ErpConnection::Open()
+{
+    if (m_connected)
+        return;
+    openDatabase();
+    m_connected = true;
+    m_connecting = true;
+    try {
+        if (m_dialect == ErpDialect::Sqlite)
+            StandinLogon::check(*this, m_params.value(ErpParameters::UserName), m_params.value(ErpParameters::Password));
+        if (m_afterConnect)
+            m_afterConnect(*this);
+    } catch (...) {
+        m_connecting = false;
+        Close();
+        throw;
+    }
+    m_connecting = false;
+    ++m_connectCount;
+}
+
+void ErpConnection::Close()
+{
+    m_connected = false;
+    closeDatabase();
+}
+
+void ErpConnection::reconnect()
+{
+    Close();
+    Open();
+}
+
+void ErpConnection::openDatabase()
+{
+    closeDatabase();
+    const ErpBackend backend = m_settings.backendFor(m_params.value(ErpParameters::Database));
+    if (!QSqlDatabase::isDriverAvailable(backend.driver))
+        throw ErpError(QStringLiteral("O driver de banco de dados %1 (%2) não está instalado neste computador.")
+                           .arg(driverLabel(backend.driver), backend.driver));
+    if (backend.dialect == ErpDialect::Sqlite && !QFileInfo::exists(backend.databaseName))
+        throw ErpError(QStringLiteral("Banco de dados não encontrado: %1").arg(backend.databaseName));
+
+    QString openError;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(backend.driver, m_name);
+        db.setDatabaseName(backend.databaseName);
+        if (!backend.host.isEmpty())
+            db.setHostName(backend.host);
+        if (backend.port > 0)
+            db.setPort(backend.port);
+        if (backend.dialect == ErpDialect::Sqlite) {
+            // Several connections (one per worker) share the file.
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        } else {
+            db.setUserName(m_params.value(ErpParameters::UserName));
+            db.setPassword(m_params.value(ErpParameters::Password));
+        }
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!db.open())
+            openError = messageOf(db.lastError());
+    }
+    if (!openError.isEmpty()) {
+        closeDatabase();
+        throw ErpError(openError);
+    }
+    m_dialect = backend.dialect;
+}
+
+void ErpConnection::closeDatabase()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+ErpRows ErpConnection::query(const QString& statement, const ErpBinds& binds)
+{
+    return run(statement, {}, binds, true).rows;
+}
+
+int ErpConnection::execute(const QString& statement, const ErpBinds& binds)
+{
+    return run(statement, {}, binds, false).affected;
+}
+
+void ErpConnection::executeText(const QString& statement, const QString& text)
+{
+    run(statement, text, {}, false);
+}
+
+ErpConnection::Result ErpConnection::run(const QString& statement, const QString& text, const ErpBinds& binds,
+                                         bool wantRows)
+{
+    if (!m_connected)
+        throw ErpError(QStringLiteral("Não há conexão com o banco de dados."));
+    const QString sql = text.isEmpty() ? ErpStatement::text(m_dialect, statement) : text;
+    try {
+        return runOnce(sql, binds, wantRows);
+    } catch (const ErpError& error) {
+        // While connecting, a lost connection is the connect's own failure.
+        if (!error.connectionLost() || m_connecting)
+            throw;
+        reconnect();
+        if (!ErpStatement::isRepeatable(statement))
+            throw ErpError(QStringLiteral("A conexão com o banco de dados foi perdida durante o comando, que não foi repetido: %1")
+                               .arg(error.message()),
+                           true);
+        return runOnce(sql, binds, wantRows);
+    }
+}
+
+ErpConnection::Result ErpConnection::runOnce(const QString& text, const ErpBinds& binds, bool wantRows)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.isOpen())
+        throw ErpError(QStringLiteral("A conexão com o banco de dados foi perdida."), true);
+
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok = false;
+    if (binds.empty()) {
+        ok = query.exec(text);
+    } else {
+        ok = query.prepare(text);
+        if (ok) {
+            for (const ErpBind& bind : binds)
+                query.bindValue(QLatin1Char(':') + bind.name, bind.value);
+            ok = query.exec();
+        }
+    }
+    if (!ok)
+        throw ErpError(messageOf(query.lastError()), isConnectionLost(db, query.lastError()));
+
+    Result result;
+    if (wantRows) {
+        while (query.next())
+            result.rows.emplace_back(query.record());
+        if (query.lastError().isValid())
+            throw ErpError(messageOf(query.lastError()), isConnectionLost(db, query.lastError()));
+    }
+    result.affected = query.numRowsAffected();
+    return result;
+}

@@ -1,0 +1,1 @@
+UPDATE tavro_mat.integracao_recurso                                               SET ultima_mensagem     = :xMotivo,                                                ponteiro_integracao = to_char((SYSDATE+1/24),'dd/mm/yyyy hh24:mi:ss')  WHERE id_integracao_recurso = :id

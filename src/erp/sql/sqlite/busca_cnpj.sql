@@ -1,0 +1,49 @@
+select dfe.id_integracao_recurso
+     , dfe.stored_procedure
+     , dfe.nome_recurso
+     , dfe.ponteiro_integracao
+     , dfe.frequencia
+     , dfe.ultima_mensagem
+     , case when dfe.fator_consumo = 1 then dfe.ponteiro_integracao
+            else strftime('%d/%m/%Y %H:%M:%S', dfe.proxima_consulta)
+       end proxima_consulta
+     , dfe.fator_consumo
+     , dfe.codigo_empresa
+     , dfe.uf
+     , dfe.fuso_horario
+     , dfe.caminho_certificado
+     , dfe.senha_certificado
+  from (select r.id_integracao_recurso
+             , r.stored_procedure
+             , r.nome_recurso
+             , r.ponteiro_integracao
+             , r.frequencia
+             , r.ultima_mensagem
+             , datetime(substr(r.ponteiro_integracao, 7, 4) || '-' || substr(r.ponteiro_integracao, 4, 2) || '-'
+                        || substr(r.ponteiro_integracao, 1, 2) || ' ' || substr(r.ponteiro_integracao, 12, 8),
+                        '+' || r.frequencia || ' minutes') proxima_consulta
+             , case when instr(r.ultima_mensagem, 'Rejeição') > 0
+                      or instr(r.ultima_mensagem, '137|Nenhum documento localizado') > 0
+                      or r.ultima_mensagem = 'EXCEPTION' then 1
+                    else 0
+               end fator_consumo
+             , e.codigo_empresa
+             , e.uf
+             , (select es.fuso_horario
+                  from tavro_mat_estado es
+                 where es.uf = e.uf) fuso_horario
+             , (select p.caminho_certificado
+                  from tavro_nfe_parametros p
+                 where p.codigo_empresa = e.codigo_empresa) caminho_certificado
+             , (select p.senha_certificado
+                  from tavro_nfe_parametros p
+                 where p.codigo_empresa = e.codigo_empresa) senha_certificado
+          from tavro_mat_integracao_api     a
+             , tavro_mat_integracao_recurso r
+             , tavro_fis_empresa            e
+         where e.cgc               = r.stored_procedure
+           and r.id_integracao_api = a.id_integracao_api
+           and r.nome_recurso      = 'Retorno'
+           and a.nome              = 'Boleto Hibrido'
+           and e.codigo_empresa    = (select min(emp.codigo_empresa) from tavro_fis_empresa emp
+                                       where emp.cgc = e.cgc)) dfe

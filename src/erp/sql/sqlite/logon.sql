@@ -1,0 +1,3 @@
+select sal, hash, iteracoes
+  from tavro_usuario
+ where nome = :nome

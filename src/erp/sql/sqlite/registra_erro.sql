@@ -1,0 +1,1 @@
+UPDATE tavro_mat_integracao_recurso SET ultima_mensagem = :xMotivo, ponteiro_integracao = strftime('%d/%m/%Y %H:%M:%S', 'now', 'localtime', '+1 hour') WHERE id_integracao_recurso = :id

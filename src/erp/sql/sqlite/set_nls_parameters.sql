@@ -1,0 +1,1 @@
+create temp table if not exists tavro_sessao (id integer primary key check (id = 1), codigo_empresa integer not null)

@@ -1,0 +1,1 @@
+insert into tavro_fin_sq_titulo_receberhist_bolecode default values returning id ID

@@ -1,0 +1,180 @@
+#include "ErpTestDatabase.h"
+
+#include "erp/ErpError.h"
+#include "erp/ErpStatements.h"
+#include "erp/TCnpj.h"
+
+#include <QDateTime>
+#include <QSqlError>
+
+namespace {
+
+QString pointer(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+const ResourceRow* findResource(const std::vector<ResourceRow>& rows, const QString& id)
+{
+    for (const ResourceRow& row : rows) {
+        if (row.idIntegracaoRecurso == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(StandinErp, ResourceQueryTakesTheLowestCompanyOfEachCnpjOfTheIntegration)
+{
+    ErpTestDatabase erp;
+    auto connection = erp.connection();
+    connection->Open();
+    const std::vector<ResourceRow> rows = loadResources(*connection);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].idIntegracaoRecurso, QStringLiteral("10"));
+    EXPECT_EQ(rows[0].codigoEmpresa, QStringLiteral("1"));
+    EXPECT_EQ(rows[0].storedProcedure, QStringLiteral("11222333000181"));
+    EXPECT_EQ(rows[0].nomeRecurso, QStringLiteral("Retorno"));
+    EXPECT_EQ(rows[0].fusoHorario, QStringLiteral("-03:00"));
+    EXPECT_EQ(rows[1].codigoEmpresa, QStringLiteral("2"));
+
+    const TCnpjs list = TCnpjs::fromRows(rows, QStringLiteral("/base"));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.items()[0]->BaseDirDestinadas(), QStringLiteral("/base/Quintrel/11222333000181/"));
+    EXPECT_EQ(list.items()[0]->TipoModelo(), QStringLiteral("Retorno"));
+    EXPECT_TRUE(list.items()[0]->UltNSU().isEmpty());
+}
+
+TEST(StandinErp, NextQueryTimeIsThePointerItselfAfterTheMessagesThatMeanWait)
+{
+    ErpTestDatabase erp;
+    auto connection = erp.connection();
+    connection->Open();
+    const QDateTime stored(QDate(2026, 12, 1), QTime(8, 0, 0));
+    const QString atPointer = pointer(stored);
+    const QString afterFrequency = pointer(stored.addSecs(5 * 60));
+    const struct {
+        const char* message;
+        QString expected;
+    } cases[] = {
+        {"Lote 12: Rejeição 215", atPointer},
+        {"Retorno|x|137|Nenhum documento localizado para o CNPJ", atPointer},
+        {"EXCEPTION", atPointer},
+        {"|EXCEPTION: falha de rede", afterFrequency},
+        {"exception", afterFrequency},
+        {"Aguardando Próxima Consulta...", afterFrequency},
+        {"", afterFrequency},
+    };
+    for (const auto& c : cases) {
+        erp.exec(QStringLiteral("update tavro_mat_integracao_recurso set ponteiro_integracao = '%1', frequencia = 5, "
+                                "ultima_mensagem = '%2' where id_integracao_recurso = 10")
+                     .arg(atPointer, QString::fromUtf8(c.message)));
+        const std::vector<ResourceRow> rows = loadResources(*connection);
+        const ResourceRow* row = findResource(rows, QStringLiteral("10"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->proximaConsulta, c.expected) << c.message;
+    }
+}
+
+TEST(StandinErp, OpenTitlesAreUnsettledRecentPixTitlesWithExactLocationIds)
+{
+    ErpTestDatabase erp;
+    auto connection = erp.connection();
+    connection->Open();
+    erp.exec(QStringLiteral("update tavro_fin_titulo_receber set qr_code_id_location = 9007199254740993 "
+                            "where sequencial_titulo_receber = 1001"));
+    const ErpRows rows = connection->query(ErpStatement::BuscaTitulosPix,
+                                           {ErpBind::text(QStringLiteral("codigo_empresa"), QStringLiteral("1"))});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].integralText(QStringLiteral("sequencial_titulo_receber")), QStringLiteral("1001"));
+    EXPECT_EQ(rows[0].integralText(QStringLiteral("qr_code_id_location")), QStringLiteral("9007199254740993"));
+    EXPECT_EQ(rows[1].integralText(QStringLiteral("qr_code_id_location")), QStringLiteral("12345678"));
+    EXPECT_EQ(rows[1].text(QStringLiteral("cidade_cedente")), QStringLiteral("São Paulo"));
+    EXPECT_EQ(rows[1].integer(QStringLiteral("id_instrucao_liquida_bolecode")), 9);
+}
+
+TEST(StandinErp, SettlementRecordsThePaymentSetsTheSettlementDateAndRefusesRepeats)
+{
+    ErpTestDatabase erp;
+    StandinErp::setHistorySequenceNext(erp.path, 12345678);
+    auto connection = erp.connection();
+    connection->Open();
+
+    const ErpRows sequence = connection->query(ErpStatement::SequenciaHistorico);
+    ASSERT_EQ(sequence.size(), 1u);
+    const QString historyId = sequence.front().integralText(QStringLiteral("id"));
+    EXPECT_EQ(historyId, QStringLiteral("12345678"));
+
+    const ErpRows open = connection->query(ErpStatement::ValorAberto,
+                                           {ErpBind::number(QStringLiteral("pSequencialTitulo"), 1002)});
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_DOUBLE_EQ(open.front().number(QStringLiteral("valor_aberto")), 10.5);
+    EXPECT_EQ(open.front().text(QStringLiteral("numero_titulo")), QStringLiteral("NF-1002"));
+
+    const QString payload = QStringLiteral("{\"pagador\":\"João – Açaí\",\"valor\":\"10.50\"}");
+    EXPECT_EQ(connection->execute(ErpStatement::InsereHistorico,
+                                  {ErpBind::text(QStringLiteral("id_titulo_receber_histbolecode"), historyId),
+                                   ErpBind::number(QStringLiteral("sequencial_titulo_receber"), 1002),
+                                   ErpBind::text(QStringLiteral("resultado"), QStringLiteral("OK")),
+                                   ErpBind::text(QStringLiteral("mensagem"), QStringLiteral("OK")),
+                                   ErpBind::largeText(QStringLiteral("json_envio"), QStringLiteral("txid1002")),
+                                   ErpBind::largeText(QStringLiteral("json_retorno"), payload)}),
+              1);
+
+    auto settle = [&](double title, const QString& receipt) {
+        connection->execute(ErpStatement::ProcessarLiquidacao,
+                            {ErpBind::number(QStringLiteral("p_id_tit_receber_histbolecode"), historyId.toDouble()),
+                             ErpBind::number(QStringLiteral("p_codigo_instrucao_cobranca"), 9),
+                             ErpBind::number(QStringLiteral("p_sequencial_titulo_receber"), title),
+                             ErpBind::text(QStringLiteral("p_numero_titulo"), QStringLiteral("NF-1002")),
+                             ErpBind::number(QStringLiteral("p_sequencial_conta_corrente"), 100),
+                             ErpBind::date(QStringLiteral("p_data_credito"), QDateTime(QDate(2026, 12, 11), QTime(1, 30))),
+                             ErpBind::number(QStringLiteral("p_valor_pago"), 10.5),
+                             ErpBind::text(QStringLiteral("p_numero_comprovante"), receipt),
+                             ErpBind::number(QStringLiteral("p_valor_aberto"), 10.5)});
+    };
+    settle(1002, QStringLiteral("E2E-1"));
+    EXPECT_TRUE(erp.scalar(QStringLiteral("select data_baixa from tavro_fin_titulo_receber where sequencial_titulo_receber = 1002"))
+                    .toString()
+                    .startsWith(QStringLiteral("2026-12-11")));
+    EXPECT_EQ(erp.scalar(QStringLiteral("select json_retorno from tavro_fin_titulo_receber_hist_bolecode")).toString(), payload);
+    EXPECT_TRUE(connection->query(ErpStatement::ValorAberto, {ErpBind::number(QStringLiteral("pSequencialTitulo"), 1002)}).empty());
+
+    const struct {
+        double title;
+        const char* receipt;
+        const char* refusal;
+    } refused[] = {
+        {1002, "E2E-2", "Título a receber já baixado"},
+        {1001, "E2E-1", "Comprovante de pagamento já registrado"},
+        {9999, "E2E-3", "Título a receber não encontrado"},
+    };
+    for (const auto& r : refused) {
+        try {
+            settle(r.title, QString::fromLatin1(r.receipt));
+            ADD_FAILURE() << "accepted " << r.receipt;
+        } catch (const ErpError& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(r.refusal))) << error.message().toStdString();
+        }
+    }
+    EXPECT_EQ(erp.scalar(QStringLiteral("select count(*) from tavro_fin_titulo_receber_liquidacao")).toInt(), 1);
+}
+
+TEST(StandinErp, ErrorRecordMovesThePointerOneHourAhead)
+{
+    ErpTestDatabase erp;
+    auto connection = erp.connection();
+    connection->Open();
+    const QDateTime before = QDateTime::currentDateTime();
+    EXPECT_EQ(connection->execute(ErpStatement::RegistraErro,
+                                  {ErpBind::text(QStringLiteral("xMotivo"), QStringLiteral("|EXCEPTION: falhou")),
+                                   ErpBind::integer(QStringLiteral("id"), 10)}),
+              1);
+    const QString stored = erp.scalar(QStringLiteral("select ponteiro_integracao from tavro_mat_integracao_recurso "
+                                                     "where id_integracao_recurso = 10"))
+                               .toString();
+    const QDateTime pointerTime = QDateTime::fromString(stored, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    ASSERT_TRUE(pointerTime.isValid()) << stored.toStdString();
+    EXPECT_NEAR(static_cast<double>(before.secsTo(pointerTime)), 3600.0, 5.0);
+}
