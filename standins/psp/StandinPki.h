@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Throwaway certificates for the stand-in PSP and its clients: a CA, a
+// server certificate for 127.0.0.1 and localhost, and a client certificate,
+// all EC P-256, written as PEM files into one folder.
+struct StandinPki {
+    QString caCertificate;
+    QString caKey;
+    QString serverCertificate;
+    QString serverKey;
+    QString clientCertificate;
+    QString clientKey;
+
+    // Raises std::runtime_error when a file cannot be made.
+    static StandinPki create(const QString& folder, const QString& clientCommonName = QStringLiteral("cliente-teste"));
+};
+
+// Signs a PKCS#10 request (PEM) with the CA; the certificate as PEM, or an
+// empty array when the request is not a valid, self-consistent signing request.
+QByteArray signCertificateRequest(const QByteArray& csrPem, const QString& caCertificate,
+                                  const QString& caKey, int days = 365);
