@@ -4,22 +4,34 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-constexpr std::array<std::uint16_t, 256> makeCrcTable()
+// Slicing-by-8 tables: kCrcTables[k][b] is the register after byte b and
+// k zero bytes, so eight bytes are folded in with independent lookups.
+using CrcTables = std::array<std::array<std::uint16_t, 256>, 8>;
+
+constexpr CrcTables makeCrcTables()
 {
-    std::array<std::uint16_t, 256> table{};
+    CrcTables tables{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         unsigned crc = byte << 8;
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 0x8000u) ? (crc << 1) ^ 0x1021u : crc << 1;
-        table[byte] = static_cast<std::uint16_t>(crc);
+        tables[0][byte] = static_cast<std::uint16_t>(crc);
     }
-    return table;
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const std::uint16_t previous = tables[k - 1][byte];
+            tables[k][byte] =
+                static_cast<std::uint16_t>((previous << 8) ^ tables[0][previous >> 8]);
+        }
+    }
+    return tables;
 }
 
-constexpr std::array<std::uint16_t, 256> kCrcTable = makeCrcTable();
+constexpr CrcTables kCrcTables = makeCrcTables();
 
 // Largest payload: twelve data objects of at most 4 + 99 bytes each.
 constexpr qsizetype kBufferSize = 2048;
@@ -44,6 +56,22 @@ bool isAscii(QStringView text)
     }
     return true;
 }
+
+bool isLatin1(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x100)
+            return false;
+    }
+    return true;
+}
+
+// U+00C0 to U+00FF without their marks: what decomposing them and dropping
+// the marks gives, without the cost of normalising.
+constexpr char16_t kLatin1WithoutAccents[] =
+    u"AAAAAA\u00C6CEEEEIIII\u00D0NOOOOO\u00D7\u00D8UUUUY\u00DE\u00DF"
+    u"aaaaaa\u00E6ceeeeiiii\u00F0nooooo\u00F7\u00F8uuuuy\u00FEy";
+static_assert(std::size(kLatin1WithoutAccents) == 0x40 + 1);
 
 // First `max` UTF-16 units of the text, never splitting a surrogate pair.
 QString leftChars(const QString& text, qsizetype max)
@@ -75,18 +103,30 @@ qsizetype utf8Prefix(const QByteArray& bytes, qsizetype max)
 
 std::uint16_t CRC16CCITT(QByteArrayView data)
 {
-    std::uint16_t crc = 0xFFFF;
-    for (const char c : data) {
-        const auto index = static_cast<std::uint8_t>((crc >> 8) ^ static_cast<std::uint8_t>(c));
-        crc = static_cast<std::uint16_t>((crc << 8) ^ kCrcTable[index]);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(data.data());
+    const auto* const end = p + data.size();
+    unsigned crc = 0xFFFF;
+    const auto& t = kCrcTables;
+    for (; end - p >= 8; p += 8) {
+        crc = t[7][p[0] ^ (crc >> 8)] ^ t[6][p[1] ^ (crc & 0xFF)] ^ t[5][p[2]] ^ t[4][p[3]]
+            ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
-    return crc;
+    for (; p != end; ++p)
+        crc = ((crc << 8) ^ t[0][(crc >> 8) ^ *p]) & 0xFFFF;
+    return static_cast<std::uint16_t>(crc);
 }
 
 QString PixRemoverAcentos(QStringView text)
 {
     if (isAscii(text))
         return text.toString();
+    if (isLatin1(text)) {
+        QString result(text.size(), Qt::Uninitialized);
+        QChar* out = result.data();
+        for (const QChar c : text)
+            *out++ = c.unicode() >= 0xC0 ? QChar(kLatin1WithoutAccents[c.unicode() - 0xC0]) : c;
+        return result;
+    }
     const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
     QString result;
     result.reserve(decomposed.size());

@@ -93,6 +93,20 @@ TEST(BRCode, DynamicCodeCarriesTheLocationWithoutScheme)
     EXPECT_EQ(objects.value("62"), QByteArray("0503***"));
 }
 
+TEST(BRCode, AccentsRemovedAsByDecomposition)
+{
+    // The quick table for Latin-1 letters agrees with decomposing them.
+    for (char16_t u = 0xA0; u <= 0xFF; ++u) {
+        QString expected;
+        for (const QChar c : QString(QChar(u)).normalized(QString::NormalizationForm_D)) {
+            if (c.category() != QChar::Mark_NonSpacing)
+                expected += c;
+        }
+        EXPECT_EQ(PixRemoverAcentos(QString(QChar(u))), expected) << int(u);
+    }
+    EXPECT_EQ(PixRemoverAcentos(u"Crăciun Łódź"), QStringLiteral("Craciun Łodz"));
+}
+
 TEST(BRCode, NameAndCityAreTrimmedCutAndWithoutAccents)
 {
     TPixBRCodeEstatico code = fulano();
