@@ -1,0 +1,287 @@
+#include "pix/BRCode.h"
+#include "pix/PixCDLoc.h"
+#include "pix/PixCDPSP.h"
+#include "pix/PixChave.h"
+#include "pix/PixSecrets.h"
+#include "pix/PixUnpack.h"
+#include "pix/PixUrl.h"
+
+#include "QStringPrinter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace {
+
+QByteArray deflateWith(const QByteArray& data, int windowBits)
+{
+    z_stream s{};
+    deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&s, static_cast<uLong>(data.size()))) + 32, '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    s.avail_in = static_cast<uInt>(data.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = static_cast<uInt>(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(static_cast<qsizetype>(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+// A client whose base address is fixed, to look at URL building offline.
+class FixedBasePsp : public TPixCDPSP {
+public:
+    QString base;
+    QString ObterURLAmbiente(int) override { return base; }
+};
+
+} // namespace
+
+TEST(PixUrlEncoding, EscapesExactlyTheListedBytes)
+{
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("a b/c"), QStringLiteral("a%20b%2Fc")},
+        {QStringLiteral("id&x"), QStringLiteral("id%26x")},
+        {QStringLiteral("\"#%&+/:;<=>?@[\\]^`{|}"),
+         QStringLiteral("%22%23%25%26%2B%2F%3A%3B%3C%3D%3E%3F%40%5B%5C%5D%5E%60%7B%7C%7D")},
+        {QStringLiteral("AZaz09-._~*!$'(),"), QStringLiteral("AZaz09-._~*!$'(),")},
+        {QString::fromUtf8("São\x7F\t"), QStringLiteral("S%E3o%7F%09")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(encodeUrlElement(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(PixUrlEncoding, QueryParamsSkipEmptyNamesAndReadBack)
+{
+    TQueryParams params;
+    params.Add(QStringLiteral("status_code"), QStringLiteral("400"));
+    params.Add(QString(), QStringLiteral("x"));
+    EXPECT_EQ(params.AsURL(), QStringLiteral("status_code=400"));
+    params.Add(QStringLiteral("nome"), QStringLiteral("a b"));
+    EXPECT_EQ(params.AsURL(), QStringLiteral("status_code=400&nome=a%20b"));
+
+    params.SetAsURL(QStringLiteral("  ?a=1&b=x%20y "));
+    EXPECT_EQ(params.Lines(), (QStringList{QStringLiteral("a=1"), QStringLiteral("b=x y")}));
+    params.SetAsURL(QString());
+    EXPECT_EQ(params.AsURL(), QString());
+}
+
+TEST(PixUrlEncoding, EndpointUrlFromBasePathAndQuery)
+{
+    TPixCDLoc pix;
+    FixedBasePsp psp;
+    pix.SetPSP(&psp);
+    psp.base = QStringLiteral(" https://psp.example.test/v2// ");
+    EXPECT_EQ(psp.CalcularURLEndPoint(QStringLiteral("GET"), QStringLiteral(" /loc ")),
+              QStringLiteral("https://psp.example.test/v2/loc"));
+    psp.URLPathParams() << QStringLiteral("a b/c") << QStringLiteral("123");
+    psp.URLQueryParams().Add(QStringLiteral("status_code"), QStringLiteral("400"));
+    EXPECT_EQ(psp.CalcularURLEndPoint(QStringLiteral("GET"), QStringLiteral("/loc")),
+              QStringLiteral("https://psp.example.test/v2/loc/a%20b%2Fc/123?status_code=400"));
+}
+
+TEST(PixUnpack, DecidesByTheFirstFourBytes)
+{
+    const QByteArray json = R"({"id":7,"location":"psp.example.test/qr/1"})";
+    const QByteArray gzip = deflateWith(json, 16 + MAX_WBITS);
+    const QByteArray zlib = deflateWith(json, MAX_WBITS);
+    QByteArray zlibBestSpeed = deflateWith(json, MAX_WBITS);
+    zlibBestSpeed[1] = static_cast<char>(0x01);
+    QByteArray zip;
+    {
+        const QByteArray packed = deflateWith(json, -MAX_WBITS);
+        const unsigned char header[30] = {0x50, 0x4B, 0x03, 0x04, 20, 0, 0, 0, 8, 0};
+        zip = QByteArray(reinterpret_cast<const char*>(header), 30);
+        zip[18] = static_cast<char>(packed.size() & 0xFF);
+        zip[19] = static_cast<char>(packed.size() >> 8);
+        zip[26] = 1;
+        zip += "r" + packed;
+    }
+    const struct {
+        const char* name;
+        QByteArray body;
+        std::optional<QByteArray> expected;
+    } cases[] = {
+        {"gzip", gzip, json},
+        {"zlib 78 9C", zlib, json},
+        {"zip entry", zip, json},
+        {"plain json", json, json},
+        {"empty", QByteArray(), QByteArray()},
+        {"three bytes", QByteArray("\x1F\x8B\x08", 3), QByteArray("\x1F\x8B\x08", 3)},
+        {"zlib 78 01 stays packed", zlibBestSpeed, zlibBestSpeed},
+        {"truncated gzip", gzip.left(gzip.size() / 2), std::nullopt},
+        {"gzip header only", gzip.left(10), std::nullopt},
+        {"corrupt zlib", QByteArray("\x78\x9C\xFF\xFF\xFF\xFF", 6), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unpackBody(c.body), c.expected) << c.name;
+}
+
+TEST(PixSecrets, LogLinesLoseEverySecret)
+{
+    const QStringList secrets{QStringLiteral("tok123456"), QStringLiteral("s3cr&t"),
+                              QStringLiteral("s3cr%26t")};
+    const struct {
+        QString line;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("Efetuada autenticação manual\r\n - Token: tok123456\r\n - Validade: x"),
+         QStringLiteral("Efetuada autenticação manual\r\n - Token: ***\r\n - Validade: x")},
+        {QStringLiteral("  Req.Headers:\r\nAuthorization:Bearer abc\r\nAccept-Encoding: gzip\r\nx-sandbox-token: abc"),
+         QStringLiteral("  Req.Headers:\r\nAuthorization:***\r\nAccept-Encoding: gzip\r\nx-sandbox-token:***")},
+        {QStringLiteral("  Req.Body:\r\ngrant_type=client_credentials&client_id=id&client_secret=s3cr%26t"),
+         QStringLiteral("  Req.Body:\r\ngrant_type=client_credentials&client_id=id&client_secret=***")},
+        {QStringLiteral(R"(Resp.Body:{"access_token":"zzz","expires_in":300,"refresh_token" : "rrr"})"),
+         QStringLiteral(R"(Resp.Body:{"access_token":"***","expires_in":300,"refresh_token" : "***"})")},
+        {QStringLiteral("\r\nHttp.Sock.SSL.PFX: \x01\x02\r\nx\r\nHttp.Sock.SSL.PrivateKey: k\r\ney\r\n"
+                        "Http.Sock.SSL.CertificateFile: /c.pem\r\n"),
+         QStringLiteral("\r\nHttp.Sock.SSL.PFX: ***\r\nHttp.Sock.SSL.PrivateKey: ***\r\n"
+                        "Http.Sock.SSL.CertificateFile: /c.pem\r\n")},
+        {QStringLiteral("chave -----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY----- fim"),
+         QStringLiteral("chave -----BEGIN PRIVATE KEY-----*** fim")},
+        {QStringLiteral("sem segredo: s3cr&t"), QStringLiteral("sem segredo: ***")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(maskSecrets(c.line, secrets), c.expected);
+}
+
+TEST(PixSecrets, ScrambledCredentialsRoundTripAndResetAuthentication)
+{
+    TPixCDPSP psp;
+    psp.SetClientSecret("segredo");
+    EXPECT_EQ(psp.ClientSecret(), QByteArray("segredo"));
+    psp.Autenticado = true;
+    psp.SetClientSecret("segredo");
+    EXPECT_TRUE(psp.Autenticado);
+    psp.SetClientID("outro");
+    EXPECT_FALSE(psp.Autenticado);
+}
+
+TEST(PixChave, DetectsEachKeyType)
+{
+    const struct {
+        const char* key;
+        TPixTipoChave type;
+    } cases[] = {
+        {"52998224725", tchCPF},
+        {"52998224724", tchNenhuma},
+        {"11222333000181", tchCNPJ},
+        {"11222333000180", tchNenhuma},
+        {"+5511987654321", tchCelular},
+        {"+551198765432a", tchNenhuma},
+        {"fulano@example.com", tchEmail},
+        {"fulano@", tchNenhuma},
+        {"123e4567-e89b-12d3-a456-426614174000", tchAleatoria},
+        {"123e4567_e89b-12d3-a456-426614174000", tchNenhuma},
+        {"  52998224725  ", tchCPF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectarTipoChave(QString::fromLatin1(c.key)), c.type) << c.key;
+
+    TPixCDPSP psp;
+    psp.SetChavePIX(QStringLiteral(" fulano@example.com "));
+    EXPECT_EQ(psp.ChavePIX(), QStringLiteral("fulano@example.com"));
+    EXPECT_EQ(psp.TipoChave(), tchEmail);
+    try {
+        psp.SetChavePIX(QStringLiteral("xyz"));
+        FAIL() << "invalid key accepted";
+    } catch (const EPixException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Chave Inválida: xyz"));
+    }
+}
+
+TEST(PixRecebedor, TrimsCutsAndValidates)
+{
+    TPixRecebedor r;
+    r.SetNome(QString::fromUtf8("  Padaria São João da Esquina Ltda  "));
+    EXPECT_EQ(r.Nome(), QStringLiteral("Padaria Sao Joao da Esqui"));
+    r.SetCidade(QString::fromUtf8("São José dos Campos"));
+    EXPECT_EQ(r.Cidade(), QStringLiteral("Sao Jose dos Ca"));
+    r.SetCEP(QStringLiteral("12.345-678"));
+    EXPECT_EQ(r.CEP(), QStringLiteral("12345678"));
+    EXPECT_THROW(r.SetUF(QStringLiteral("XX")), EPixException);
+    EXPECT_NO_THROW(r.SetUF(QStringLiteral("SP")));
+    EXPECT_THROW(r.SetCodCategoriaComerciante(99), EPixException);
+    EXPECT_NO_THROW(r.SetCodCategoriaComerciante(100));
+}
+
+TEST(PixCDLocComponent, QrCodeErrorsComeTogether)
+{
+    TPixCDLoc pix;
+    try {
+        pix.GerarQRCodeDinamico(QStringLiteral("psp.example.test/qr/1"));
+        FAIL() << "no error";
+    } catch (const EPixException& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Nome do Recebedor não informado\r\n"
+                                                 "Cidade do Recebedor não informada\r\n"));
+    }
+    pix.Recebedor().SetNome(QStringLiteral("LOJA"));
+    try {
+        pix.GerarQRCodeEstatico(QStringLiteral("xyz"), Money::fromCents(1050));
+        FAIL() << "no error";
+    } catch (const EPixException& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Cidade do Recebedor não informada\r\nChave Pix inválida\r\n"));
+    }
+    EXPECT_THROW(pix.GerarQRCodeEstatico(Money()), EPixException); // no PSP linked
+    pix.Recebedor().SetCidade(QStringLiteral("SAO PAULO"));
+    const QString code = pix.GerarQRCodeDinamico(QStringLiteral("https://psp.example.test/qr/1"));
+    TPixBRCodeDinamico expected;
+    expected.setMerchantName(QStringLiteral("LOJA"));
+    expected.setMerchantCity(QStringLiteral("SAO PAULO"));
+    expected.setURL(QStringLiteral("psp.example.test/qr/1"));
+    EXPECT_EQ(code, expected.AsString());
+}
+
+TEST(PixCDLocComponent, LogLevelsHookAndFile)
+{
+    QTemporaryDir dir;
+    TPixCDLoc pix;
+    pix.ArqLOG = dir.filePath(QStringLiteral("pix.log"));
+    pix.NivelLog = 0;
+    pix.RegistrarLog(QStringLiteral("nivel 1"), 1);
+    EXPECT_FALSE(QFile::exists(pix.ArqLOG));
+
+    pix.NivelLog = 2;
+    QStringList offered;
+    pix.QuandoGravarLog = [&](const QString& line, bool& handled) {
+        offered << line;
+        handled = line.startsWith(QLatin1String("tratada"));
+    };
+    pix.RegistrarLog(QStringLiteral("tratada"), 1);
+    pix.RegistrarLog(QStringLiteral("nivel 2"), 2);
+    pix.RegistrarLog(QStringLiteral("nivel 3"), 3);
+    EXPECT_EQ(offered.size(), 3);
+    QFile file(pix.ArqLOG);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.endsWith(" - nivel 2\r\n")) << text.toStdString();
+    EXPECT_EQ(text.count("\r\n"), 1);
+}
+
+TEST(PixCDLocComponent, LinkIsForgottenOnEitherSide)
+{
+    TPixCDLoc pix;
+    QStringList lines;
+    pix.QuandoGravarLog = [&](const QString& line, bool&) { lines << line; };
+    {
+        TPixCDPSP psp(QStringLiteral("meuPSP"));
+        pix.SetPSP(&psp);
+        EXPECT_EQ(psp.PixCD(), &pix);
+    }
+    EXPECT_EQ(pix.PSP(), nullptr);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Atribuindo PSP: TPixCDPSP, Nome: meuPSP"),
+                                  QStringLiteral("Removendo PSP: TPixCDPSP, Nome: meuPSP")}));
+    TPixCDPSP psp;
+    {
+        TPixCDLoc other;
+        other.SetPSP(&psp);
+    }
+    EXPECT_EQ(psp.PixCD(), nullptr);
+}
