@@ -1,0 +1,46 @@
+#pragma once
+
+#include "boleto/BoletoTipos.h"
+
+#include <QString>
+#include <QStringView>
+
+class TboTitulo;
+
+// A number field of a bank rule: the rightmost characters, "0" on the left.
+QString Zeros(QStringView Texto, int Largura);
+
+// The first characters of a text, then fitted to the width with "0" on the left.
+QString InicioZeros(QStringView Texto, int Largura);
+
+// Nosso número digit of the banks whose remainder 1 is shown as the letter P:
+// remainder 0 gives "0", 1 gives "P", any other r gives 11 - r.
+QString RegraP(QStringView Valor);
+
+// The two control digits of the Banestes (ASBACE) key.
+QString DigitosChaveASBACE(QStringView Chave);
+
+// The beneficiary code with "0" to width 7, or whole when it is longer.
+QString CedenteW(const TboTitulo& ATitulo);
+
+// The account's bank-use text without surrounding blanks.
+QString UsoBancoAparado(const TboTitulo& ATitulo);
+
+// The account's bank-use text to width 7, written only when it is not blank.
+void UsoBancoF7(const TboTitulo& ATitulo, QString& AUsoBanco);
+
+// The current year on the local clock, two digits.
+QString AnoCorrenteDoisDigitos();
+
+// Especie code of the Caixa boleto; empty for the kinds it has no code for.
+QString EspecieCaixa(TEspecieDocumento Especie);
+
+// Banks that share the 212 layout: M10 of agency, carteira and a 10-digit
+// number; free field agency, carteira, agreement, number and digit.
+QString DigitoModelo212(const TboTitulo& ATitulo);
+QString CampoLivreModelo212(const TboTitulo& ATitulo);
+
+// Banks that share the 133 layout: P rule of carteira and an 11-digit number;
+// free field agency, carteira, number, account and "0".
+QString DigitoModelo133(const TboTitulo& ATitulo);
+QString CampoLivreModelo133(const TboTitulo& ATitulo);

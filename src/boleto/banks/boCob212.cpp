@@ -1,0 +1,50 @@
+// Banco Original (212).
+#include "boleto/BancoRegras.h"
+#include "boleto/Formatar.h"
+#include "boleto/Modulos.h"
+#include "boleto/TboTitulo.h"
+#include "boleto/banks/RegrasComuns.h"
+
+namespace {
+
+QString GetNomeBanco()
+{
+    return QStringLiteral(" Banco Original S/A");
+}
+
+QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
+{
+    return DigitoModelo212(ATitulo);
+}
+
+QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
+{
+    return CampoLivreModelo212(ATitulo);
+}
+
+void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                    QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
+{
+    const TboCedente& cedente = ATitulo.Cedente();
+    const TboContaBancaria& conta = cedente.ContaBancaria();
+    AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 5) + u'/' + Zeros(cedente.CodigoCedente(), 8)
+        + cedente.DigitoCodigoCedente();
+    ANossoNumero = Zeros(conta.CodigoAgencia(), 4) + Zeros(conta.DigitoAgencia(), 1) + u'/'
+        + Zeros(ATitulo.Carteira(), 3) + u'/' + Zeros(ATitulo.NossoNumero(), 10) + u'-'
+        + CalcularDigitoNossoNumero(ATitulo);
+    ACarteira = Zeros(ATitulo.Carteira(), 3);
+    AEspecieDocumento = QStringLiteral("DM");
+    AUsoBanco = UsoBancoAparado(ATitulo);
+}
+
+} // namespace
+
+TboBancoRegras regrasTboBanco212()
+{
+    TboBancoRegras regras;
+    regras.GetNomeBanco = GetNomeBanco;
+    regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
+    regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
+    regras.FormatarBoleto = FormatarBoleto;
+    return regras;
+}

@@ -1,0 +1,49 @@
+// Banco Fibra (224).
+#include "boleto/BancoRegras.h"
+#include "boleto/Formatar.h"
+#include "boleto/Modulos.h"
+#include "boleto/TboTitulo.h"
+#include "boleto/banks/RegrasComuns.h"
+
+namespace {
+
+QString GetNomeBanco()
+{
+    return QStringLiteral("BANCO FIBRA");
+}
+
+QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
+{
+    return DigitoModelo212(ATitulo);
+}
+
+QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
+{
+    return CampoLivreModelo212(ATitulo);
+}
+
+void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                    QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
+{
+    const TboCedente& cedente = ATitulo.Cedente();
+    const TboContaBancaria& conta = cedente.ContaBancaria();
+    AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 4) + u'/' + Zeros(cedente.CodigoCedente(), 9)
+        + cedente.DigitoCodigoCedente();
+    ANossoNumero = Zeros(conta.CodigoAgencia(), 4) + u'/' + Zeros(ATitulo.Carteira(), 3) + u'/'
+        + Zeros(ATitulo.NossoNumero(), 10) + u'-' + CalcularDigitoNossoNumero(ATitulo);
+    ACarteira = Zeros(ATitulo.Carteira(), 3);
+    AEspecieDocumento = QStringLiteral("DM");
+    AUsoBanco = conta.UsoBanco();
+}
+
+} // namespace
+
+TboBancoRegras regrasTboBanco224()
+{
+    TboBancoRegras regras;
+    regras.GetNomeBanco = GetNomeBanco;
+    regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
+    regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
+    regras.FormatarBoleto = FormatarBoleto;
+    return regras;
+}

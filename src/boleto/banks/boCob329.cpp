@@ -1,0 +1,49 @@
+// QI SCD (329).
+#include "boleto/BancoRegras.h"
+#include "boleto/Formatar.h"
+#include "boleto/Modulos.h"
+#include "boleto/TboTitulo.h"
+#include "boleto/banks/RegrasComuns.h"
+
+namespace {
+
+QString GetNomeBanco()
+{
+    return QStringLiteral("QI SCD");
+}
+
+QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
+{
+    return DigitoModelo133(ATitulo);
+}
+
+QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
+{
+    return CampoLivreModelo133(ATitulo);
+}
+
+// The printed number shows the first eleven characters, while the barcode
+// and the digit use the last eleven.
+void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                    QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
+{
+    const TboCedente& cedente = ATitulo.Cedente();
+    AAgenciaCodigoCedente = Zeros(cedente.ContaBancaria().CodigoAgencia(), 4) + u'/' + CedenteW(ATitulo) + u'-'
+        + cedente.DigitoCodigoCedente();
+    ANossoNumero = InicioZeros(ATitulo.NossoNumero(), 11) + u'-' + CalcularDigitoNossoNumero(ATitulo);
+    ACarteira = Zeros(ATitulo.Carteira(), 3);
+    AEspecieDocumento = QStringLiteral("DM");
+    UsoBancoF7(ATitulo, AUsoBanco);
+}
+
+} // namespace
+
+TboBancoRegras regrasTboBanco329()
+{
+    TboBancoRegras regras;
+    regras.GetNomeBanco = GetNomeBanco;
+    regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
+    regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
+    regras.FormatarBoleto = FormatarBoleto;
+    return regras;
+}
