@@ -9,7 +9,7 @@
 #include "common/Money.h"
 
 #include <QDate>
-#include <QDateTime>
+#include <QTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
