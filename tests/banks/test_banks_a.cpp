@@ -227,6 +227,10 @@ TEST(BancosA, FreeField)
         {"033 twelve digits",
          {.banco = "033", .cedente = "1234567", .carteira = "101", .nossoNumero = "123456789012"},
          "9123456712345678901230101"},
+        // Eight digits take the twelve-digit form: 000012345678, digit 9 (156 mod 11 = 2)
+        {"033 eight digits",
+         {.banco = "033", .cedente = "1234567", .carteira = "101", .nossoNumero = "12345678"},
+         "9123456700001234567890101"},
         {"094",
          {.banco = "094", .cedente = "12345678", .carteira = "21", .nossoNumero = "1234567890"},
          "0000123456781234567890213"},
