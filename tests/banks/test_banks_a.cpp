@@ -210,7 +210,7 @@ TEST(BancosA, FreeField)
         {"021",
          {.banco = "021", .conta = "1234567890", .digitoConta = "1", .nossoNumero = "12345678"},
          "1234567812345678901402131"},
-        // An account of 12 characters: its first 11 with the digit, cut to 11.
+        // The first 11 characters of account and digit together: the digit falls off.
         {"021 long account",
          {.banco = "021", .conta = "123456789012", .digitoConta = "3", .nossoNumero = "12345678"},
          "1234567812345678901402131"},
