@@ -1,0 +1,23 @@
+#pragma once
+
+#include "erp/TCnpj.h"
+
+#include <memory>
+
+// What "Iniciar" and "Parar" drive: one worker per integration resource.
+class WorkerDispatcher {
+public:
+    virtual ~WorkerDispatcher() = default;
+    // Connects and starts the worker of one resource; throws when it cannot,
+    // which ends the start at that resource.
+    virtual void startWorker(const std::shared_ptr<const TCnpj>& resource) = 0;
+    // Asks each worker in start order to stop, waits for it and destroys it.
+    virtual void stopAll() = 0;
+};
+
+// Runs no workers: the window's commands and states work without them.
+class IdleWorkerDispatcher : public WorkerDispatcher {
+public:
+    void startWorker(const std::shared_ptr<const TCnpj>&) override {}
+    void stopAll() override {}
+};

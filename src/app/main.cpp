@@ -1,0 +1,46 @@
+// quintrel: the desktop program. Logs in to the ERP database, shows the
+// integration resources and lives on in the notification area.
+#include "app/MainController.h"
+#include "app/TF_LoginQuintrel.h"
+#include "app/TF_Quintrel.h"
+#include "app/TFormConfirmClose.h"
+#include "app/TGlobal_Library.h"
+#include "app/UserPrompts.h"
+#include "app/WorkerDispatcher.h"
+#include "erp/TCnpj.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quintrel"));
+    // Hiding the window to the tray must not end the program; it ends only
+    // through "Sair do programa" or a failed login.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtUserPrompts prompts;
+    IdleWorkerDispatcher dispatcher;
+    std::unique_ptr<TGlobal_Library> globalLibrary;
+
+    MainController controller([&globalLibrary] { return loadResources(globalLibrary->DBXConnection()); },
+                              dispatcher, prompts,
+                              QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    auto mainWindow = std::make_unique<TF_Quintrel>(controller, prompts);
+    globalLibrary = std::make_unique<TGlobal_Library>(ErpSettings::fromFile(ErpSettings::defaultFilePath()));
+    auto login = std::make_unique<TF_LoginQuintrel>(globalLibrary->DBXConnection(), prompts);
+    auto confirmClose = std::make_unique<TFormConfirmClose>(mainWindow.get());
+    mainWindow->setCloseAsker(confirmClose.get());
+
+    if (login->exec() != QDialog::Accepted)
+        return 0;
+    login.reset();
+
+    QObject::connect(mainWindow.get(), &TF_Quintrel::programEnding, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    mainWindow->show();
+    return QApplication::exec();
+}
