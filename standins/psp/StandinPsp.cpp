@@ -289,8 +289,12 @@ struct StandinPsp::Impl {
         }
         serve(request, res);
         if (fault && !fault->packing.isEmpty()) {
-            res.body = packBody(QByteArray::fromStdString(res.body), fault->packing).toStdString();
-            const QString label = fault->contentEncoding.isEmpty() ? fault->packing : fault->contentEncoding;
+            const std::string type = res.get_header_value("Content-Type");
+            res.set_content(packBody(QByteArray::fromStdString(res.body), fault->packing).toStdString(), type);
+            // A zip archive travels labelled as deflate.
+            const QString label = !fault->contentEncoding.isEmpty() ? fault->contentEncoding
+                                  : fault->packing == QLatin1String("zip") ? QStringLiteral("deflate")
+                                                                           : fault->packing;
             res.set_header("Content-Encoding", label.toStdString());
         }
     }
@@ -654,6 +658,9 @@ bool StandinPsp::start()
         if (SSL_CTX_use_certificate_chain_file(&ctx, cert.constData()) != 1
             || SSL_CTX_use_PrivateKey_file(&ctx, key.constData(), SSL_FILETYPE_PEM) != 1)
             return false;
+        // Resumed sessions of verified clients need a session context.
+        static const unsigned char SessionContext[] = "quintrel-psp-standin";
+        SSL_CTX_set_session_id_context(&ctx, SessionContext, sizeof SessionContext - 1);
         if (!c.caCertificate.isEmpty()) {
             SSL_CTX_load_verify_locations(&ctx, ca.constData(), nullptr);
             SSL_CTX_set_client_CA_list(&ctx, SSL_load_client_CA_file(ca.constData()));

@@ -54,7 +54,8 @@ struct StandinFault {
     QString location;
     // "gzip", "deflate" (zlib stream) or "zip": the real answer packed so.
     QString packing;
-    // Content-Encoding value sent with a packed or raw body; default the packing.
+    // Content-Encoding value sent with a packed or raw body; default the
+    // packing's name ("deflate" for zip).
     QString contentEncoding;
     // Non-empty: this body is sent as is, labelled with `contentEncoding`.
     QByteArray rawBody;
