@@ -169,6 +169,17 @@ void TF_Quintrel::hideToTray()
     }
 }
 
+void TF_Quintrel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Without a tray the window was minimised instead of hidden; restoring
+    // it from the taskbar is its "Abrir".
+    if (event->type() == QEvent::WindowStateChange && m_controller.inTray() && !isMinimized() && isVisible()) {
+        m_controller.actMostrarFormExecute();
+        m_controller.FormShow();
+    }
+}
+
 void TF_Quintrel::closeEvent(QCloseEvent* event)
 {
     event->ignore();

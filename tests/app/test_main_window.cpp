@@ -5,6 +5,7 @@
 #include "app/MainController.h"
 #include "app/TF_Quintrel.h"
 #include "app/TFormConfirmClose.h"
+#include "app/TrayIcon.h"
 #include "app/WorkerDispatcher.h"
 
 #include "common/Errors.h"
@@ -227,8 +228,14 @@ TEST(MainWindow, MinimizingToTheTrayKeepsTheProgramAliveAndQuitEndsIt)
     EXPECT_EQ(ending.count(), 0);
     EXPECT_EQ(f.dispatcher.stops, 0);
     EXPECT_TRUE(f.controller.inTray());
-    // No tray here: the window is minimised, so it stays reachable.
-    EXPECT_TRUE(window.isHidden() || window.isMinimized());
+    if (TrayIcon::available()) {
+        EXPECT_TRUE(window.isHidden());
+        EXPECT_TRUE(window.triPrincipal->isVisible());
+    } else {
+        // Without a tray the window is minimised, so it stays reachable.
+        EXPECT_FALSE(window.isHidden());
+        EXPECT_TRUE(window.isMinimized());
+    }
 
     window.actMostrarForm->trigger();
     EXPECT_FALSE(f.controller.inTray());
