@@ -675,6 +675,9 @@ bool StandinPsp::start()
         d.server.reset();
         return false;
     }
+    // Headers and body go out in separate writes: without this each answer
+    // waits for the client's delayed acknowledgement.
+    d.server->set_tcp_nodelay(true);
     const auto handler = [&d](const httplib::Request& req, httplib::Response& res) { d.handle(req, res); };
     d.server->Get(".*", handler);
     d.server->Post(".*", handler);
