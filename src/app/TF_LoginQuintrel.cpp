@@ -60,6 +60,7 @@ TF_LoginQuintrel::TF_LoginQuintrel(ErpConnection& connection, UserPrompts& promp
     }
 
     auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
     form->addRow(QStringLiteral("Banco"), edtBanco);
     form->addRow(QStringLiteral("Empresa"), edtEmpresa);
     form->addRow(QStringLiteral("Usuário"), edtUsuario);

@@ -44,6 +44,12 @@ TEST(StandinErp, ResourceQueryTakesTheLowestCompanyOfEachCnpjOfTheIntegration)
     EXPECT_EQ(list.items()[0]->BaseDirDestinadas(), QStringLiteral("/base/Quintrel/11222333000181/"));
     EXPECT_EQ(list.items()[0]->TipoModelo(), QStringLiteral("Retorno"));
     EXPECT_TRUE(list.items()[0]->UltNSU().isEmpty());
+
+    // A punctuated CNPJ must not nest folders.
+    std::vector<ResourceRow> punctuated{rows[0]};
+    punctuated[0].storedProcedure = QStringLiteral("11.222.333/0001-81");
+    EXPECT_EQ(TCnpjs::fromRows(punctuated, QStringLiteral("/base")).items()[0]->BaseDirDestinadas(),
+              QStringLiteral("/base/Quintrel/11222333000181/"));
 }
 
 TEST(StandinErp, NextQueryTimeIsThePointerItselfAfterTheMessagesThatMeanWait)
