@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 QLineEdit* upperCaseEdit(QWidget* parent)
@@ -128,14 +130,18 @@ void TF_LoginQuintrel::b_loginClick()
     guarded(m_prompts, [this] {
         if (!ValidaCampos())
             return;
+        QString failure;
         try {
             connectLogin(m_connection, fields());
-        } catch (const Error& error) {
-            m_prompts.message(connectionErrorMessage(error.message()));
-            reject();
+            accept();
             return;
+        } catch (const Error& error) {
+            failure = error.message();
+        } catch (const std::exception& error) {
+            failure = QString::fromLocal8Bit(error.what());
         }
-        accept();
+        m_prompts.message(connectionErrorMessage(failure));
+        reject();
     });
 }
 
