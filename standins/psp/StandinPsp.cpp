@@ -198,6 +198,7 @@ StandinFault StandinFault::fromJson(const QJsonObject& json)
     fault.location = json.value(QStringLiteral("location")).toString();
     fault.packing = json.value(QStringLiteral("compactacao")).toString();
     fault.contentEncoding = json.value(QStringLiteral("contentEncoding")).toString();
+    fault.cutAfter = json.value(QStringLiteral("cortarApos")).toInt(-1);
     fault.rawBody = QByteArray::fromBase64(json.value(QStringLiteral("corpoBrutoBase64")).toString().toLatin1());
     return fault;
 }
@@ -296,6 +297,18 @@ struct StandinPsp::Impl {
                                   : fault->packing == QLatin1String("zip") ? QStringLiteral("deflate")
                                                                            : fault->packing;
             res.set_header("Content-Encoding", label.toStdString());
+        }
+        if (fault && fault->cutAfter >= 0) {
+            const auto body = std::make_shared<std::string>(res.body);
+            const std::size_t keep = std::min(body->size(), static_cast<std::size_t>(fault->cutAfter));
+            const std::string type = res.get_header_value("Content-Type");
+            res.body.clear();
+            res.set_content_provider(body->size(), type,
+                                     [body, keep](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset < keep)
+                                             sink.write(body->data() + offset, keep - offset);
+                                         return offset < keep;
+                                     });
         }
     }
 

@@ -59,6 +59,9 @@ struct StandinFault {
     QString contentEncoding;
     // Non-empty: this body is sent as is, labelled with `contentEncoding`.
     QByteArray rawBody;
+    // 0 or more: the real answer announces its full length, sends only this
+    // many body bytes and the connection is dropped.
+    int cutAfter = -1;
 
     static StandinFault fromJson(const QJsonObject& json);
 };

@@ -11,12 +11,17 @@
 #include "QStringPrinter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -544,4 +549,77 @@ TEST_F(PspHttps, CertificateRequestAndRenewal)
     EXPECT_EQ(renewal.path, QStringLiteral("/seguranca/v1/certificado/renovacao"));
     EXPECT_TRUE(renewal.clientCertificate);
     EXPECT_EQ(renewal.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + prod->psp.Token);
+}
+
+TEST_F(PspHttps, ConnectionCutMidBodyIsNoAnswer)
+{
+    const QString id = createdLocation(*s_sandbox);
+    for (int cut : {0, 1, 40}) {
+        StandinFault fault;
+        fault.pathContains = QStringLiteral("/loc/");
+        fault.cutAfter = cut;
+        s_sandbox->addFault(fault);
+        auto c = client(ambTeste, *s_sandbox);
+        EXPECT_FALSE(c->psp.epLoc().ConsultarLocation(id)) << cut;
+        EXPECT_EQ(c->psp.epLoc().Problema().status, 500) << cut;
+        EXPECT_TRUE(c->psp.epLoc().Problema().detail.isEmpty()) << cut;
+    }
+}
+
+namespace {
+
+// The client key, encrypted with a password, written beside the others.
+QString encryptedClientKey(const StandinPki& pki, const QString& folder)
+{
+    QFile in(pki.clientKey);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray pem = in.readAll();
+    BIO* src = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(src, nullptr, nullptr, nullptr);
+    BIO* out = BIO_new(BIO_s_mem());
+    const char password[] = "chave-secreta";
+    PEM_write_bio_PKCS8PrivateKey(out, key, EVP_aes_256_cbc(), password, sizeof password - 1, nullptr, nullptr);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(out, &data);
+    const QString path = folder + QStringLiteral("/client-encrypted.key");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data, length);
+    BIO_free(out);
+    EVP_PKEY_free(key);
+    BIO_free(src);
+    return path;
+}
+
+} // namespace
+
+// Runs in the suite and again under a pseudo-terminal (below): an encrypted
+// key without its password must fail the request, never prompt for it.
+TEST_F(PspHttps, EncryptedKeyWithoutPasswordIsNoAnswer)
+{
+    const QString key = encryptedClientKey(*s_pki, s_dir->path());
+    auto c = client(ambProducao, *s_production);
+    c->psp.SetArquivoChavePrivada(key);
+    try {
+        c->psp.epLoc().ConsultarLocation(QStringLiteral("1"));
+        FAIL() << "request with a locked key succeeded";
+    } catch (const EPixHttpException& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro HTTP: 500, Metodo: POST")));
+    }
+    const QString id = createdLocation(*s_production, ambProducao);
+    auto unlocked = client(ambProducao, *s_production);
+    unlocked->psp.SetArquivoChavePrivada(key);
+    unlocked->psp.SetSenhaPFX("chave-secreta");
+    EXPECT_TRUE(unlocked->psp.epLoc().ConsultarLocation(id));
+}
+
+TEST_F(PspHttps, EncryptedKeyNeverPromptsOnATerminal)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString command =
+        QStringLiteral("timeout 60 script -qec '%1 --gtest_filter=PspHttps.EncryptedKeyWithoutPasswordIsNoAnswer' "
+                       "/dev/null < /dev/null > /dev/null 2>&1")
+            .arg(self);
+    const int status = std::system(command.toLocal8Bit().constData());
+    EXPECT_EQ(status, 0);
 }
