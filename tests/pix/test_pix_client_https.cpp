@@ -19,6 +19,8 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -622,4 +624,58 @@ TEST_F(PspHttps, EncryptedKeyNeverPromptsOnATerminal)
             .arg(self);
     const int status = std::system(command.toLocal8Bit().constData());
     EXPECT_EQ(status, 0);
+}
+
+namespace {
+
+// The client certificate and key as a PFX with the old RC2/3DES ciphers.
+QByteArray legacyPfx(const StandinPki& pki, const char* password)
+{
+    QFile certFile(pki.clientCertificate);
+    QFile keyFile(pki.clientKey);
+    EXPECT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QByteArray certPem = certFile.readAll();
+    const QByteArray keyPem = keyFile.readAll();
+    BIO* certBio = BIO_new_mem_buf(certPem.constData(), static_cast<int>(certPem.size()));
+    BIO* keyBio = BIO_new_mem_buf(keyPem.constData(), static_cast<int>(keyPem.size()));
+    X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+    PKCS12* p12 = PKCS12_create(password, "cliente", key, cert, nullptr, NID_pbe_WithSHA1And3_Key_TripleDES_CBC,
+                                NID_pbe_WithSHA1And40BitRC2_CBC, 2048, 1, 0);
+    EXPECT_NE(p12, nullptr);
+    unsigned char* der = nullptr;
+    const int length = i2d_PKCS12(p12, &der);
+    const QByteArray out(reinterpret_cast<const char*>(der), length);
+    OPENSSL_free(der);
+    PKCS12_free(p12);
+    EVP_PKEY_free(key);
+    X509_free(cert);
+    BIO_free(keyBio);
+    BIO_free(certBio);
+    return out;
+}
+
+} // namespace
+
+TEST_F(PspHttps, LegacyPfxFromFileOrMemory)
+{
+    const QByteArray pfx = legacyPfx(*s_pki, "senha-pfx");
+    const QString path = s_dir->filePath(QStringLiteral("cliente.pfx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pfx);
+    file.close();
+    const QString id = createdLocation(*s_production, ambProducao);
+    for (bool inMemory : {false, true}) {
+        auto c = client(ambProducao, *s_production);
+        c->psp.SetArquivoCertificado(QString());
+        c->psp.SetArquivoChavePrivada(QString());
+        if (inMemory)
+            c->psp.SetPFX(pfx);
+        else
+            c->psp.SetArquivoPFX(path);
+        c->psp.SetSenhaPFX("senha-pfx");
+        EXPECT_TRUE(c->psp.epLoc().ConsultarLocation(id)) << inMemory;
+        EXPECT_TRUE(s_production->received().last().clientCertificate);
+    }
 }
