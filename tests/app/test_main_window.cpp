@@ -181,7 +181,7 @@ TEST(MainWindowRefresh, FailingShowStopsBeforeClearingTheLogAndReplacingTheList)
     EXPECT_EQ(f.controller.FCNPJs().items().front(), firstRecord);
 }
 
-TEST(MainWindow, GridShowsTheDesignedColumnsAndNeverTheCertificatePassword)
+TEST(MainWindow, GridShowsItsColumnsAndNeverTheCertificatePassword)
 {
     WindowFixture f;
     TF_Quintrel window(f.controller, f.prompts);
