@@ -679,3 +679,37 @@ TEST_F(PspHttps, LegacyPfxFromFileOrMemory)
         EXPECT_TRUE(s_production->received().last().clientCertificate);
     }
 }
+
+TEST_F(PspHttps, HooksMayChangeRequestAndAnswer)
+{
+    const QString id = createdLocation(*s_sandbox);
+    QStringList lines; // outlives the client, which logs while it is destroyed
+    auto c = client(ambTeste, *s_sandbox);
+    c->pix.NivelLog = 3;
+    c->pix.QuandoGravarLog = [&](const QString& line, bool& handled) {
+        lines << line;
+        handled = true;
+    };
+    QString seenToken;
+    c->psp.OnDepoisAutenticar = [&](const QString& token, TDateTime validade) {
+        seenToken = token;
+        EXPECT_GT(validade, DayCount::now());
+    };
+    c->psp.QuandoAcessarEndPoint = [&](const QString& endPoint, QString& url, QString&) {
+        EXPECT_EQ(endPoint, QStringLiteral("/loc"));
+        url.replace(QStringLiteral("/loc/999"), QStringLiteral("/loc/") + id);
+    };
+    c->psp.QuandoTransmitirHttp = [](QString&, QString&, QStringList& headers, QByteArray&) {
+        headers << QStringLiteral("x-extra: 1");
+    };
+    c->psp.QuandoReceberRespostaEndPoint = [](const QString&, const QString&, const QString&, int& code,
+                                              QByteArray&) { code = code == 200 ? 404 : code; };
+    EXPECT_FALSE(c->psp.epLoc().ConsultarLocation(QStringLiteral("999")));
+    EXPECT_EQ(seenToken, c->psp.Token);
+    const StandinRequest last = s_sandbox->received().last();
+    EXPECT_EQ(last.path, SandboxLoc + QLatin1Char('/') + id);
+    EXPECT_EQ(last.header(QStringLiteral("x-extra")), QStringLiteral("1"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  ResultCode modificado: 200 -> 404")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  URL modificada: %1%2/999 -> %1%2/%3")
+                                   .arg(s_sandbox->baseUrl(), SandboxLoc, id)));
+}
