@@ -230,3 +230,7 @@ private:
 // PEM text of a certificate or key converted to DER bytes; anything that is
 // not PEM is returned unchanged.
 QByteArray PemParaDer(const QByteArray& material);
+
+// Every client owns a location endpoint (epLoc); whoever reaches it needs its
+// whole type.
+#include "pix/PixEndPointLoc.h"

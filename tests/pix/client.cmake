@@ -8,3 +8,7 @@ quintrel_add_test(test_pix_client_units
 quintrel_add_test(test_pix_client_https
   SOURCES test_pix_client_https.cpp QStringPrinter.h
   LIBS quintrel_pix quintrel_psp_standin GTest::gtest_main)
+
+quintrel_add_test(test_psp_standin
+  SOURCES test_psp_standin.cpp QStringPrinter.h
+  LIBS quintrel_pix quintrel_psp_standin GTest::gtest_main)
