@@ -713,3 +713,13 @@ TEST_F(PspHttps, HooksMayChangeRequestAndAnswer)
     EXPECT_TRUE(lines.contains(QStringLiteral("  URL modificada: %1%2/999 -> %1%2/%3")
                                    .arg(s_sandbox->baseUrl(), SandboxLoc, id)));
 }
+
+TEST_F(PspHttps, FixedCorrelationIdIsSentTrimmed)
+{
+    const QString id = createdLocation(*s_sandbox);
+    auto c = client(ambTeste, *s_sandbox);
+    c->psp.SetxCorrelationID(QStringLiteral("  pedido-42  "));
+    ASSERT_TRUE(c->psp.epLoc().ConsultarLocation(id));
+    for (const StandinRequest& r : s_sandbox->received())
+        EXPECT_EQ(r.header(QStringLiteral("x-correlationID")), QStringLiteral("pedido-42")) << r.path.toStdString();
+}
