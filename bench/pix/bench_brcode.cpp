@@ -21,10 +21,10 @@ const QString kTxIds[] = {
 [[gnu::noinline]] QString buildStatic(std::int64_t cents, const QString& txid)
 {
     TPixBRCodeEstatico code;
-    code.setChavePix(u"123e4567-e12b-12d1-a456-426655440000");
-    code.setMerchantName(u"Fulano de Tal");
-    code.setMerchantCity(u"BRASILIA");
-    code.setPostalCode(u"70000000");
+    code.setChavePix(QStringLiteral("123e4567-e12b-12d1-a456-426655440000"));
+    code.setMerchantName(QStringLiteral("Fulano de Tal"));
+    code.setMerchantCity(QStringLiteral("BRASILIA"));
+    code.setPostalCode(QStringLiteral("70000000"));
     code.setTransactionAmount(Money::fromCents(cents));
     code.setTxId(txid);
     return code.AsString();
@@ -34,10 +34,10 @@ const QString kTxIds[] = {
 [[gnu::noinline]] QString buildStaticAccents(std::int64_t cents, const QString& txid)
 {
     TPixBRCodeEstatico code;
-    code.setChavePix(u"123e4567-e12b-12d1-a456-426655440000");
-    code.setMerchantName(u"Padaria São João");
-    code.setMerchantCity(u"São Paulo");
-    code.setPostalCode(u"01310100");
+    code.setChavePix(QStringLiteral("123e4567-e12b-12d1-a456-426655440000"));
+    code.setMerchantName(QStringLiteral("Padaria São João"));
+    code.setMerchantCity(QStringLiteral("São Paulo"));
+    code.setPostalCode(QStringLiteral("01310100"));
     code.setTransactionAmount(Money::fromCents(cents));
     code.setTxId(txid);
     return code.AsString();
@@ -69,9 +69,9 @@ BENCHMARK(BM_EstaticoComAcentos);
 void BM_EstaticoPreparado(benchmark::State& state)
 {
     TPixBRCodeEstatico code;
-    code.setChavePix(u"123e4567-e12b-12d1-a456-426655440000");
-    code.setMerchantName(u"Fulano de Tal");
-    code.setMerchantCity(u"BRASILIA");
+    code.setChavePix(QStringLiteral("123e4567-e12b-12d1-a456-426655440000"));
+    code.setMerchantName(QStringLiteral("Fulano de Tal"));
+    code.setMerchantCity(QStringLiteral("BRASILIA"));
     std::int64_t cents = 1;
     for (auto _ : state) {
         code.setTransactionAmount(Money::fromCents(cents));
@@ -87,9 +87,9 @@ BENCHMARK(BM_EstaticoPreparado);
 void BM_EstaticoBytes(benchmark::State& state)
 {
     TPixBRCodeEstatico code;
-    code.setChavePix(u"123e4567-e12b-12d1-a456-426655440000");
-    code.setMerchantName(u"Fulano de Tal");
-    code.setMerchantCity(u"BRASILIA");
+    code.setChavePix(QStringLiteral("123e4567-e12b-12d1-a456-426655440000"));
+    code.setMerchantName(QStringLiteral("Fulano de Tal"));
+    code.setMerchantCity(QStringLiteral("BRASILIA"));
     std::int64_t cents = 1;
     for (auto _ : state) {
         code.setTransactionAmount(Money::fromCents(cents));
@@ -103,9 +103,9 @@ BENCHMARK(BM_EstaticoBytes);
 void BM_Dinamico(benchmark::State& state)
 {
     TPixBRCodeDinamico code;
-    code.setMerchantName(u"Fulano de Tal");
-    code.setMerchantCity(u"BRASILIA");
-    code.setURL(u"https://pix.example.com/qr/v2/9d36b84fc70b478fb95c12729b90ca25");
+    code.setMerchantName(QStringLiteral("Fulano de Tal"));
+    code.setMerchantCity(QStringLiteral("BRASILIA"));
+    code.setURL(QStringLiteral("https://pix.example.com/qr/v2/9d36b84fc70b478fb95c12729b90ca25"));
     for (auto _ : state)
         benchmark::DoNotOptimize(code.AsString());
     state.SetItemsProcessed(state.iterations());

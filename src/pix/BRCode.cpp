@@ -83,7 +83,7 @@ QString leftChars(const QString& text, qsizetype max)
     return text.left(max);
 }
 
-QString emvText(QStringView value, qsizetype max)
+QString emvText(const QString& value, qsizetype max)
 {
     return leftChars(PixRemoverAcentos(value.trimmed()), max);
 }
@@ -116,10 +116,10 @@ std::uint16_t CRC16CCITT(QByteArrayView data)
     return static_cast<std::uint16_t>(crc);
 }
 
-QString PixRemoverAcentos(QStringView text)
+QString PixRemoverAcentos(const QString& text)
 {
     if (isAscii(text))
-        return text.toString();
+        return text;
     if (isLatin1(text)) {
         QString result(text.size(), Qt::Uninitialized);
         QChar* out = result.data();
@@ -127,7 +127,7 @@ QString PixRemoverAcentos(QStringView text)
             *out++ = c.unicode() >= 0xC0 ? QChar(kLatin1WithoutAccents[c.unicode() - 0xC0]) : c;
         return result;
     }
-    const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString result;
     result.reserve(decomposed.size());
     for (const QChar c : decomposed) {
@@ -213,12 +213,12 @@ private:
     qsizetype m_size = 0;
 };
 
-void TPixBRCode::setMerchantName(QStringView value)
+void TPixBRCode::setMerchantName(const QString& value)
 {
     m_merchantName = emvText(value, MaxMerchantName);
 }
 
-void TPixBRCode::setMerchantCity(QStringView value)
+void TPixBRCode::setMerchantCity(const QString& value)
 {
     m_merchantCity = emvText(value, MaxMerchantCity);
 }
@@ -324,12 +324,10 @@ void TPixBRCodeEstatico::writeInitiationAndAccount(Writer& out) const
     out.close(account);
 }
 
-void TPixBRCodeDinamico::setURL(QStringView value)
+void TPixBRCodeDinamico::setURL(const QString& value)
 {
     static constexpr QLatin1StringView prefix("https://");
-    if (value.startsWith(prefix, Qt::CaseInsensitive))
-        value = value.mid(prefix.size());
-    m_url = value.toString();
+    m_url = value.startsWith(prefix, Qt::CaseInsensitive) ? value.mid(prefix.size()) : value;
 }
 
 void TPixBRCodeDinamico::writeInitiationAndAccount(Writer& out) const

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 
 #include <cstdint>
 
@@ -17,8 +16,8 @@
 std::uint16_t CRC16CCITT(QByteArrayView data);
 
 // The text without its accents (decomposed letters lose their marks);
-// other characters stay.
-QString PixRemoverAcentos(QStringView text);
+// other characters stay. Plain ASCII comes back shared, uncopied.
+QString PixRemoverAcentos(const QString& text);
 
 // Fields common to static and dynamic codes. Setters only store; the rules
 // are checked when the payload is built, which raises EPixException with the
@@ -42,19 +41,19 @@ public:
 
     // Trimmed, accents removed, first 25 characters.
     const QString& MerchantName() const { return m_merchantName; }
-    void setMerchantName(QStringView value);
+    void setMerchantName(const QString& value);
     // Trimmed, accents removed, first 15 characters.
     const QString& MerchantCity() const { return m_merchantCity; }
-    void setMerchantCity(QStringView value);
+    void setMerchantCity(const QString& value);
     // Trimmed; written only when not empty.
     const QString& PostalCode() const { return m_postalCode; }
-    void setPostalCode(QStringView value) { m_postalCode = value.trimmed().toString(); }
+    void setPostalCode(const QString& value) { m_postalCode = value.trimmed(); }
     // 0 means no amount; written as "0.00".
     Money TransactionAmount() const { return m_transactionAmount; }
     void setTransactionAmount(Money value) { m_transactionAmount = value; }
     // Trimmed; empty is written as "***".
     const QString& TxId() const { return m_txId; }
-    void setTxId(QStringView value) { m_txId = value.trimmed().toString(); }
+    void setTxId(const QString& value) { m_txId = value.trimmed(); }
 
     // The payload bytes, CRC included.
     QByteArray AsUtf8() const;
@@ -94,7 +93,7 @@ class TPixBRCodeEstatico : public TPixBRCode {
 public:
     // Trimmed.
     const QString& ChavePix() const { return m_chavePix; }
-    void setChavePix(QStringView value) { m_chavePix = value.trimmed().toString(); }
+    void setChavePix(const QString& value) { m_chavePix = value.trimmed(); }
     // Shortened when the account information would exceed 99 bytes.
     const QString& InfoAdicional() const { return m_infoAdicional; }
     void setInfoAdicional(const QString& value) { m_infoAdicional = value; }
@@ -114,7 +113,7 @@ class TPixBRCodeDinamico : public TPixBRCode {
 public:
     // Stored without a leading "https://".
     const QString& URL() const { return m_url; }
-    void setURL(QStringView value);
+    void setURL(const QString& value);
 
 protected:
     void writeInitiationAndAccount(Writer& out) const override;

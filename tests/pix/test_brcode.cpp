@@ -32,18 +32,18 @@ QMap<QByteArray, QByteArray> dataObjects(const QByteArray& payload)
 TPixBRCodeEstatico fulano()
 {
     TPixBRCodeEstatico code;
-    code.setChavePix(u"123e4567-e12b-12d1-a456-426655440000");
-    code.setMerchantName(u"Fulano de Tal");
-    code.setMerchantCity(u"BRASILIA");
+    code.setChavePix(QStringLiteral("123e4567-e12b-12d1-a456-426655440000"));
+    code.setMerchantName(QStringLiteral("Fulano de Tal"));
+    code.setMerchantCity(QStringLiteral("BRASILIA"));
     return code;
 }
 
 TPixBRCodeDinamico dinamico()
 {
     TPixBRCodeDinamico code;
-    code.setMerchantName(u"Fulano de Tal");
-    code.setMerchantCity(u"BRASILIA");
-    code.setURL(u"https://pix.example.com/qr/v2/abc1");
+    code.setMerchantName(QStringLiteral("Fulano de Tal"));
+    code.setMerchantCity(QStringLiteral("BRASILIA"));
+    code.setURL(QStringLiteral("https://pix.example.com/qr/v2/abc1"));
     return code;
 }
 
@@ -72,21 +72,21 @@ TEST(BRCode, DynamicCodeCarriesTheLocationWithoutScheme)
 {
     TPixBRCodeDinamico code = dinamico();
     code.setTransactionAmount(Money::fromCents(1050));
-    code.setPostalCode(u"70000000");
-    code.setTxId(u"7978C0C97EA847E78E8849634473C1F1");
+    code.setPostalCode(QStringLiteral("70000000"));
+    code.setTxId(QStringLiteral("7978C0C97EA847E78E8849634473C1F1"));
     EXPECT_EQ(code.AsUtf8(),
               QByteArray("00020101021226480014br.gov.bcb.pix2526pix.example.com/qr/v2/abc15204000053"
                          "03986540510.505802BR5913Fulano de Tal6008BRASILIA610870000000623605327978"
                          "C0C97EA847E78E8849634473C1F16304F4A3"));
 
-    code.setURL(u"pix.example.com/qr/v2/abc1");
+    code.setURL(QStringLiteral("pix.example.com/qr/v2/abc1"));
     EXPECT_EQ(code.URL(), QStringLiteral("pix.example.com/qr/v2/abc1"));
-    code.setURL(u"http://pix.example.com/x");
+    code.setURL(QStringLiteral("http://pix.example.com/x"));
     EXPECT_EQ(code.URL(), QStringLiteral("http://pix.example.com/x"));
 
     code.setTransactionAmount(Money());
-    code.setPostalCode(u"");
-    code.setTxId(u"");
+    code.setPostalCode(QStringLiteral(""));
+    code.setTxId(QStringLiteral(""));
     const auto objects = dataObjects(code.AsUtf8());
     EXPECT_FALSE(objects.contains("54"));
     EXPECT_FALSE(objects.contains("61"));
@@ -104,19 +104,19 @@ TEST(BRCode, AccentsRemovedAsByDecomposition)
         }
         EXPECT_EQ(PixRemoverAcentos(QString(QChar(u))), expected) << int(u);
     }
-    EXPECT_EQ(PixRemoverAcentos(u"Crăciun Łódź"), QStringLiteral("Craciun Łodz"));
+    EXPECT_EQ(PixRemoverAcentos(QStringLiteral("Crăciun Łódź")), QStringLiteral("Craciun Łodz"));
 }
 
 TEST(BRCode, NameAndCityAreTrimmedCutAndWithoutAccents)
 {
     TPixBRCodeEstatico code = fulano();
-    code.setMerchantName(u"  José Antônio da Conceição Ávila Júnior ");
-    code.setMerchantCity(u" São José dos Campos ");
+    code.setMerchantName(QStringLiteral("  José Antônio da Conceição Ávila Júnior "));
+    code.setMerchantCity(QStringLiteral(" São José dos Campos "));
     EXPECT_EQ(code.MerchantName(), QStringLiteral("Jose Antonio da Conceicao"));
     EXPECT_EQ(code.MerchantCity(), QStringLiteral("Sao Jose dos Ca"));
 
     // A character that has no accent to lose stays, and is counted in bytes.
-    code.setMerchantName(u"Padaria Nº 1");
+    code.setMerchantName(QStringLiteral("Padaria Nº 1"));
     const QByteArray payload = code.AsUtf8();
     EXPECT_FALSE(payload.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(dataObjects(payload).value("59"), QByteArray("Padaria N\xC2\xBA 1"));
@@ -164,10 +164,10 @@ TEST(BRCode, RequiredFields)
 {
     const QString prefix = QStringLiteral("Campo obrigatório, não informado: ");
     TPixBRCodeEstatico code = fulano();
-    code.setMerchantName(u"   ");
+    code.setMerchantName(QStringLiteral("   "));
     EXPECT_EQ(errorOf(code), prefix + QStringLiteral("MerchantName"));
     code = fulano();
-    code.setMerchantCity(u"");
+    code.setMerchantCity(QStringLiteral(""));
     EXPECT_EQ(errorOf(code), prefix + QStringLiteral("MerchantCity"));
 
     const struct {
@@ -186,10 +186,10 @@ TEST(BRCode, RequiredFields)
     }
 
     code = fulano();
-    code.setChavePix(u"");
+    code.setChavePix(QStringLiteral(""));
     EXPECT_EQ(errorOf(code), prefix + QStringLiteral("ChavePix"));
     TPixBRCodeDinamico dyn = dinamico();
-    dyn.setURL(u"https://");
+    dyn.setURL(QStringLiteral("https://"));
     EXPECT_EQ(errorOf(dyn), prefix + QStringLiteral("URL"));
 
     code = fulano();
