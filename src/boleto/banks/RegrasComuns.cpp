@@ -155,3 +155,38 @@ QString CampoLivreModelo133(const TboTitulo& ATitulo)
     return Zeros(conta.CodigoAgencia(), 4) + Zeros(ATitulo.Carteira(), 2) + Zeros(ATitulo.NossoNumero(), 11)
         + Zeros(conta.NumeroConta(), 7) + u'0';
 }
+
+QString DigitoNossoNumeroSicoob(QStringView agencia, QStringView numeroConta, QStringView numero)
+{
+    static constexpr std::array<int, 4> pesos{3, 1, 9, 7};
+    const QString valor = Zeros(agencia, 4) + Zeros(numeroConta, 10) + Zeros(numero, 7);
+    int soma = 0;
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar c = valor[i];
+        if (c < u'0' || c > u'9')
+            throw ConversionError::notInteger(valor);
+        soma += (c.unicode() - u'0') * pesos[static_cast<std::size_t>(i % 4)];
+    }
+    const int resto = soma % 11;
+    return QString::number(resto <= 1 ? 0 : 11 - resto);
+}
+
+namespace {
+
+constexpr std::array<std::pair<TEspecieDocumento, const char*>, 6> EspeciesSudameris{{
+    {edDuplicataMercantil, "01"},
+    {edDuplicataMercantialIndicacao, "01"},
+    {edDuplicataServico, "08"},
+    {edDuplicataServicoIndicacao, "08"},
+    {edNotaSeguro, "03"},
+    {edRecibo, "05"},
+}};
+
+} // namespace
+
+QString EspecieSudameris(TEspecieDocumento Especie)
+{
+    const auto it = std::find_if(EspeciesSudameris.begin(), EspeciesSudameris.end(),
+                                 [Especie](const auto& par) { return par.first == Especie; });
+    return it == EspeciesSudameris.end() ? QString() : QString::fromLatin1(it->second);
+}

@@ -44,3 +44,10 @@ QString CampoLivreModelo212(const TboTitulo& ATitulo);
 // free field agency, carteira, number, account and "0".
 QString DigitoModelo133(const TboTitulo& ATitulo);
 QString CampoLivreModelo133(const TboTitulo& ATitulo);
+
+// Sicoob nosso número digit: agency (4), account (10) and number (7) as 21
+// digits weighted 3, 1, 9, 7 from the left; remainder 0 or 1 gives 0.
+QString DigitoNossoNumeroSicoob(QStringView agencia, QStringView numeroConta, QStringView numero);
+
+// Especie code of the Sudameris boleto; empty for the kinds it has no code for.
+QString EspecieSudameris(TEspecieDocumento Especie);

@@ -1,0 +1,36 @@
+// Banco Pine (643), on the layout of bank 212.
+#include "boleto/BancoRegras.h"
+#include "boleto/TboTitulo.h"
+#include "boleto/banks/RegrasComuns.h"
+
+namespace {
+
+QString GetNomeBanco()
+{
+    return QStringLiteral("Banco Pine S/A");
+}
+
+void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                    QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
+{
+    const TboCedente& cedente = ATitulo.Cedente();
+    const TboContaBancaria& conta = cedente.ContaBancaria();
+    AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 4) + u'/' + Zeros(cedente.CodigoCedente(), 7);
+    ANossoNumero = Zeros(conta.CodigoAgencia(), 4) + u'/' + Zeros(ATitulo.Carteira(), 3) + u'/'
+        + Zeros(ATitulo.NossoNumero(), 10) + ATitulo.DigitoNossoNumero();
+    ACarteira = Zeros(ATitulo.Carteira(), 3);
+    AEspecieDocumento = QStringLiteral("DM");
+    AUsoBanco = conta.UsoBanco();
+}
+
+} // namespace
+
+TboBancoRegras regrasTboBanco643()
+{
+    TboBancoRegras regras;
+    regras.GetNomeBanco = GetNomeBanco;
+    regras.CalcularDigitoNossoNumero = DigitoModelo212;
+    regras.GetCampoLivreCodigoBarra = CampoLivreModelo212;
+    regras.FormatarBoleto = FormatarBoleto;
+    return regras;
+}
