@@ -14,13 +14,13 @@ double companyNumber(const QString& text)
 
 void runConnectionSetup(ErpConnection& sender)
 {
-    // The role statement takes no binds, so the password is pasted into it
-    // once it has been checked. Dialects without roles have no such statement.
-    if (ErpStatement::exists(sender.dialect(), ErpStatement::SetRole)) {
-        const QString& password = sender.settings().rolePassword();
-        ErpSettings::checkRolePassword(password);
+    // The role statement takes no binds, so the password is pasted into it.
+    // A setting that could change the statement is refused on every
+    // database, also on those without roles, which have no such statement.
+    const QString& password = sender.settings().rolePassword();
+    ErpSettings::checkRolePassword(password);
+    if (ErpStatement::exists(sender.dialect(), ErpStatement::SetRole))
         sender.executeText(ErpStatement::SetRole, ErpStatement::text(sender.dialect(), ErpStatement::SetRole) + password);
-    }
     sender.execute(ErpStatement::SetNlsParameters);
     sender.execute(ErpStatement::SetEmpresa,
                    {ErpBind::number(QStringLiteral("empresa"),

@@ -9,11 +9,22 @@
 
 namespace {
 
+ErpSettings withRolePassword(ErpSettings settings, const QString& rolePassword)
+{
+    settings.setRolePassword(rolePassword);
+    return settings;
+}
+
 struct LoginFixture {
     ErpTestDatabase erp;
     RecordingPrompts prompts;
-    TGlobal_Library global{erp.settings};
-    TF_LoginQuintrel dialog{global.DBXConnection(), prompts};
+    TGlobal_Library global;
+    TF_LoginQuintrel dialog;
+
+    explicit LoginFixture(const QString& rolePassword = ErpSettings().rolePassword())
+        : global(withRolePassword(erp.settings, rolePassword)), dialog(global.DBXConnection(), prompts)
+    {
+    }
 
     void fill(const char* banco, const char* empresa, const char* usuario, const QString& senha)
     {
@@ -143,4 +154,16 @@ TEST(Login, CompanyWithLettersEndsWithTheConnectionMessage)
     ASSERT_EQ(f.prompts.shown.size(), 1u);
     EXPECT_TRUE(f.prompts.shown[0].text.startsWith(QStringLiteral("Erro ao conectar ao banco de dados: ")));
     EXPECT_EQ(f.dialog.result(), QDialog::Rejected);
+}
+
+TEST(Login, RolePasswordSettingThatCouldChangeTheStatementIsRefusedWithoutShowingIt)
+{
+    LoginFixture f(QStringLiteral("x; drop table t"));
+    f.fill("DEMO", "1", "OPERADOR", ErpTestDatabase::Password);
+    f.dialog.b_loginClick();
+    ASSERT_EQ(f.prompts.shown.size(), 1u);
+    EXPECT_EQ(f.prompts.shown[0].text, QStringLiteral("Erro ao conectar ao banco de dados: "
+                                                      "A senha do papel do banco de dados configurada é inválida."));
+    EXPECT_EQ(f.dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(f.global.DBXConnection().Connected());
 }
