@@ -62,7 +62,7 @@ QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
 
 // The carteira is never written; the other boxes only for registered titles.
 void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
-                    QString& /*ACarteira*/, QString& AEspecieDocumento, QString& AUsoBanco)
+                    QString&, QString& AEspecieDocumento, QString& AUsoBanco)
 {
     AEspecieDocumento.clear();
     if (ATitulo.CobrancaRegistrada() != 1)

@@ -30,7 +30,7 @@ QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
 // Only the two duplicata kinds have a code; any other kind, and the
 // carteira, keep the caller's text.
 void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
-                    QString& /*ACarteira*/, QString& AEspecieDocumento, QString& AUsoBanco)
+                    QString&, QString& AEspecieDocumento, QString& AUsoBanco)
 {
     AAgenciaCodigoCedente =
         Zeros(ATitulo.Cedente().ContaBancaria().CodigoAgencia(), 4) + u'/' + Convenio(ATitulo);
