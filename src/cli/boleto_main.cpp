@@ -1,5 +1,6 @@
 // quintrel-boleto: the boleto engine on the command line.
 #include "cli/CmdBrCode.h"
+#include "cli/CodigoBarras.h"
 #include "cli/Subcommand.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@ namespace {
 
 // Each subcommand lives in its own unit; this table lists them.
 const Subcommand kSubcommands[] = {
+    {"codigo-barras", "título(s) em JSON -> dígito, código de barras, linha digitável",
+     runCodigoBarras},
     {"ajuda", "mostra esta lista", nullptr},
     {"brcode", "payload do QR code Pix (estatico ou dinamico)", runBrCode},
 };
