@@ -22,9 +22,11 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -722,4 +724,25 @@ TEST_F(PspHttps, FixedCorrelationIdIsSentTrimmed)
     ASSERT_TRUE(c->psp.epLoc().ConsultarLocation(id));
     for (const StandinRequest& r : s_sandbox->received())
         EXPECT_EQ(r.header(QStringLiteral("x-correlationID")), QStringLiteral("pedido-42")) << r.path.toStdString();
+}
+
+TEST_F(PspHttps, WorkersQueryInParallel)
+{
+    const QString sandboxId = createdLocation(*s_sandbox);
+    const QString productionId = createdLocation(*s_production, ambProducao);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&, w] {
+            const bool production = w % 2 == 1;
+            for (int i = 0; i < 5; ++i) {
+                auto c = client(production ? ambProducao : ambTeste, production ? *s_production : *s_sandbox);
+                if (!c->psp.epLoc().ConsultarLocation(production ? productionId : sandboxId))
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& t : workers)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
 }
