@@ -32,8 +32,9 @@ void MainController::FormShow()
 
 void MainController::actStartExecute()
 {
-    if (!m_startEnabled)
+    if (!m_startEnabled || busy())
         return;
+    m_starting = true;
     guarded(m_prompts, [this] {
         // A copy: a show during a start must not pull the list away.
         const TCnpjs resources = m_cnpjs;
@@ -46,13 +47,15 @@ void MainController::actStartExecute()
             }
         }
     });
+    m_starting = false;
 }
 
 void MainController::stopWorkers()
 {
     // Stop waits for the workers and keeps serving events meanwhile: a
-    // second Stop (a close from the tray) must not stop them twice.
-    if (m_stopping)
+    // second Stop (a close from the tray) must not stop them twice, nor may
+    // a Stop empty the list while a start is still filling it.
+    if (busy())
         return;
     m_stopping = true;
     guarded(m_prompts, [this] { m_dispatcher.stopAll(); });
@@ -80,7 +83,7 @@ void MainController::TimerTimer()
 
 CloseDecision MainController::closeRequest(CloseChoice choice)
 {
-    if (m_stopping)
+    if (busy())
         return CloseDecision::Refuse;
     switch (choice) {
     case CloseChoice::MinimizeToTray:

@@ -43,6 +43,9 @@ public:
     bool startEnabled() const { return m_startEnabled; }
     bool stopEnabled() const { return m_stopEnabled; }
     bool inTray() const { return m_inTray; }
+    // Starting or stopping the workers, which may serve events while it
+    // waits: "Parar" and a close request must wait for it to end.
+    bool busy() const { return m_starting || m_stopping; }
     const QTimer& Timer() const { return m_timer; }
     const TCnpjs& FCNPJs() const { return m_cnpjs; }
     ResourceTableModel& gridModel() { return m_model; }
@@ -65,6 +68,7 @@ private:
     bool m_startEnabled = true;
     bool m_stopEnabled = false;
     bool m_inTray = false;
+    bool m_starting = false;
     bool m_stopping = false;
     bool m_tickErrorShown = false;
 };

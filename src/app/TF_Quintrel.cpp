@@ -183,7 +183,8 @@ void TF_Quintrel::changeEvent(QEvent* event)
 void TF_Quintrel::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (!m_closeAsker)
+    // Asking now would offer a choice that cannot be applied.
+    if (!m_closeAsker || m_controller.busy())
         return;
     guarded(m_prompts, [this, event] {
         switch (m_controller.closeRequest(m_closeAsker->askCloseChoice())) {

@@ -27,12 +27,15 @@ struct RecordingDispatcher : WorkerDispatcher {
     QStringList started;
     int stops = 0;
     QString failOn;
+    std::function<void()> duringStart;
     std::function<void()> duringStop;
 
     void startWorker(const std::shared_ptr<const TCnpj>& resource) override
     {
         if (resource->IdIntegracaoRecurso() == failOn)
             throw Error(QStringLiteral("conexão recusada"));
+        if (duringStart)
+            duringStart();
         started << resource->IdIntegracaoRecurso();
     }
     void stopAll() override
@@ -146,6 +149,34 @@ TEST(MainWindowStates, CloseDuringStopDoesNotStopTwice)
     f.controller.actStopExecute();
     EXPECT_EQ(f.dispatcher.stops, 1);
     EXPECT_EQ(during, CloseDecision::Refuse);
+}
+
+TEST(MainWindowStates, StopAndCloseDuringStartAreIgnored)
+{
+    WindowFixture f;
+    FixedAsker asker;
+    asker.answer = CloseChoice::Quit;
+    TF_Quintrel window(f.controller, f.prompts);
+    window.setCloseAsker(&asker);
+    window.show();
+    bool closed = true;
+    CloseDecision during = CloseDecision::Quit;
+    f.dispatcher.duringStart = [&] {
+        window.actStop->trigger();
+        closed = window.close();
+        during = f.controller.closeRequest(CloseChoice::Quit);
+    };
+    window.actStart->trigger();
+    EXPECT_EQ(f.dispatcher.started, (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
+    EXPECT_EQ(f.dispatcher.stops, 0);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(asker.asked, 0);
+    EXPECT_EQ(during, CloseDecision::Refuse);
+    expectState(f.controller, {false, true, true, false}, "monitoring after the start");
+
+    f.dispatcher.duringStart = nullptr;
+    window.actStop->trigger();
+    EXPECT_EQ(f.dispatcher.stops, 1);
 }
 
 TEST(MainWindowRefresh, FailingTickShowsOneBoxAtATimeAndKeepsTheGrid)
