@@ -98,6 +98,7 @@ void TPixCDLoc::SetPSP(TPixCDPSP* psp)
                  1);
     TPixCDPSP* old = m_psp;
     m_psp = psp;
+    m_pspClassName = psp ? psp->ClassName() : QString();
     if (old && old->PixCD() == this)
         old->SetPixCD(nullptr);
     if (psp) {
@@ -111,10 +112,12 @@ void TPixCDLoc::PSPDestruido(TPixCDPSP* psp)
 {
     if (psp != m_psp)
         return;
-    RegistrarLog(QStringLiteral("Removendo PSP: ") + psp->ClassName() + QStringLiteral(", Nome: ")
+    // The client is past its own destructor: only what it left behind is used.
+    m_psp = nullptr;
+    RegistrarLog(QStringLiteral("Removendo PSP: ") + m_pspClassName + QStringLiteral(", Nome: ")
                      + psp->Name(),
                  1);
-    m_psp = nullptr;
+    m_pspClassName.clear();
 }
 
 void TPixCDLoc::RegistrarLog(const QString& linha, int nivelLog) const

@@ -110,4 +110,5 @@ private:
     THttpProxy m_proxy;
     TPixRecebedor m_recebedor;
     TPixCDPSP* m_psp = nullptr;
+    QString m_pspClassName; // for the log line when the client goes away
 };

@@ -1,6 +1,7 @@
 #include "pix/BRCode.h"
 #include "pix/PixCDLoc.h"
 #include "pix/PixCDPSP.h"
+#include "pix/PixCDPSPItau.h"
 #include "pix/PixChave.h"
 #include "pix/PixSecrets.h"
 #include "pix/PixUnpack.h"
@@ -278,6 +279,11 @@ TEST(PixCDLocComponent, LinkIsForgottenOnEitherSide)
     EXPECT_EQ(pix.PSP(), nullptr);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Atribuindo PSP: TPixCDPSP, Nome: meuPSP"),
                                   QStringLiteral("Removendo PSP: TPixCDPSP, Nome: meuPSP")}));
+    {
+        TPixCDPSPItau itau(QStringLiteral("banco"));
+        pix.SetPSP(&itau);
+    }
+    EXPECT_EQ(lines.last(), QStringLiteral("Removendo PSP: TPixCDPSPItau, Nome: banco"));
     TPixCDPSP psp;
     {
         TPixCDLoc other;
