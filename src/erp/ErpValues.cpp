@@ -9,27 +9,27 @@
 
 ErpBind ErpBind::text(const QString& name, const QString& value)
 {
-    return {name, QVariant(value), ErpBindType::Text};
+    return {name, QVariant(value)};
 }
 
 ErpBind ErpBind::number(const QString& name, double value)
 {
-    return {name, QVariant(value), ErpBindType::Number};
+    return {name, QVariant(value)};
 }
 
 ErpBind ErpBind::integer(const QString& name, qint64 value)
 {
-    return {name, QVariant(static_cast<qlonglong>(value)), ErpBindType::Integer};
+    return {name, QVariant(static_cast<qlonglong>(value))};
 }
 
 ErpBind ErpBind::date(const QString& name, const QDateTime& value)
 {
-    return {name, QVariant(value), ErpBindType::Date};
+    return {name, QVariant(value)};
 }
 
 ErpBind ErpBind::largeText(const QString& name, const QString& value)
 {
-    return {name, QVariant(value), ErpBindType::LargeText};
+    return {name, QVariant(value)};
 }
 
 namespace {

@@ -6,13 +6,10 @@
 
 #include <vector>
 
-// How a value is bound to a named placeholder.
-enum class ErpBindType { Text, Number, Integer, Date, LargeText };
-
+// A value for a named placeholder; the value's type is how it is bound.
 struct ErpBind {
     QString name; // without the colon
     QVariant value;
-    ErpBindType type = ErpBindType::Text;
 
     static ErpBind text(const QString& name, const QString& value);
     static ErpBind number(const QString& name, double value);
