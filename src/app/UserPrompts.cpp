@@ -10,7 +10,9 @@ void QtUserPrompts::warning(const QString& text)
 
 void QtUserPrompts::message(const QString& text)
 {
-    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quintrel"), text);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quintrel"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
 }
 
 void QtUserPrompts::error(const QString& text)
