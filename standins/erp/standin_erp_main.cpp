@@ -18,6 +18,11 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 int usage()
@@ -26,13 +31,36 @@ int usage()
     return 2;
 }
 
+// Reads one line from standard input; on a terminal the typed password is
+// not echoed.
+QString readHiddenLine()
+{
+#ifdef Q_OS_UNIX
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    const QString line = QTextStream(stdin).readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        QTextStream(stderr) << '\n';
+    }
+    return line;
+#else
+    return QTextStream(stdin).readLine();
+#endif
+}
+
 QString readPassword()
 {
     const QString fromEnvironment = qEnvironmentVariable("QUINTREL_ERP_PASSWORD");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     QTextStream(stderr) << "Senha do usuário: " << Qt::flush;
-    return QTextStream(stdin).readLine();
+    return readHiddenLine();
 }
 
 } // namespace
