@@ -638,10 +638,16 @@ void TPSPCertificate::ConfigurarHeaders(const QString& method, const QString& ur
             tls.certificateFile = m_arquivoCertificado;
     }
     if (VerificarSeIncluiChavePrivada(method, url)) {
-        if (!m_chavePrivada.isEmpty())
+        // A DER key is read without a password, so a protected PEM key goes
+        // over as PEM and is opened with the password.
+        if (m_chavePrivada.contains("ENCRYPTED")) {
+            tls.privateKey = m_chavePrivada;
+            tls.privateKeyIsPem = true;
+        } else if (!m_chavePrivada.isEmpty()) {
             tls.privateKey = PemParaDer(m_chavePrivada);
-        else
+        } else {
             tls.privateKeyFile = m_arquivoChavePrivada;
+        }
         tls.keyPassword = senha;
     }
 }

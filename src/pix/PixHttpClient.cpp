@@ -163,7 +163,7 @@ bool HttpClient::perform(const QString& method, const QString& url)
             curl_easy_setopt(curl, CURLOPT_SSLCERT, certPath.constData());
         }
         if (!tls.privateKey.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "DER");
+            curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, tls.privateKeyIsPem ? "PEM" : "DER");
             curl_blob blob = blobOf(tls.privateKey);
             curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &blob);
         } else if (!tls.privateKeyFile.isEmpty()) {

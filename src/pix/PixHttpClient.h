@@ -7,13 +7,14 @@
 #include <memory>
 
 // TLS client material for one exchange; blobs are DER (or PKCS#12 for the
-// PFX), files are PEM (or PKCS#12 for the PFX).
+// PFX, or PEM for an encrypted key), files are PEM (or PKCS#12 for the PFX).
 struct HttpTlsMaterial {
     QByteArray pfx;
     QString pfxFile;
     QByteArray certificate;
     QString certificateFile;
     QByteArray privateKey;
+    bool privateKeyIsPem = false;
     QString privateKeyFile;
     QByteArray keyPassword;
 

@@ -615,6 +615,13 @@ TEST_F(PspHttps, EncryptedKeyWithoutPasswordIsNoAnswer)
     unlocked->psp.SetArquivoChavePrivada(key);
     unlocked->psp.SetSenhaPFX("chave-secreta");
     EXPECT_TRUE(unlocked->psp.epLoc().ConsultarLocation(id));
+
+    QFile keyFile(key);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    auto fromMemory = client(ambProducao, *s_production);
+    fromMemory->psp.SetChavePrivada(keyFile.readAll());
+    fromMemory->psp.SetSenhaPFX("chave-secreta");
+    EXPECT_TRUE(fromMemory->psp.epLoc().ConsultarLocation(id));
 }
 
 TEST_F(PspHttps, EncryptedKeyNeverPromptsOnATerminal)
