@@ -83,22 +83,26 @@ void ErpConnection::Open()
             m_afterConnect(*this);
     } catch (...) {
         m_connecting = false;
-        Close();
+        m_connected = false;
+        closeDatabase();
         throw;
     }
     m_connecting = false;
+    m_lost = false;
     ++m_connectCount;
 }
 
 void ErpConnection::Close()
 {
     m_connected = false;
+    m_lost = false;
     closeDatabase();
 }
 
 void ErpConnection::reconnect()
 {
     Close();
+    m_lost = true;
     Open();
 }
 
@@ -167,6 +171,10 @@ void ErpConnection::executeText(const QString& statement, const QString& text)
 ErpConnection::Result ErpConnection::run(const QString& statement, const QString& text, const ErpBinds& binds,
                                          bool wantRows)
 {
+    // A connection whose reconnect failed tries again, so it recovers once
+    // the database is back; one closed on purpose stays closed.
+    if (!m_connected && m_lost)
+        Open();
     if (!m_connected)
         throw ErpError(QStringLiteral("Não há conexão com o banco de dados."));
     const QString sql = text.isEmpty() ? ErpStatement::text(m_dialect, statement) : text;

@@ -43,7 +43,8 @@ public:
     void Open();
     void Close();
     bool Connected() const { return m_connected; }
-    // Closes and opens again, running the after-connect hook.
+    // Closes and opens again, running the after-connect hook. When that
+    // fails, the next statement tries to open the connection again.
     void reconnect();
     // Successful connects so far, reconnects included.
     int connectCount() const { return m_connectCount; }
@@ -79,5 +80,6 @@ private:
     ErpDialect m_dialect = ErpDialect::Oracle;
     bool m_connected = false;
     bool m_connecting = false;
+    bool m_lost = false; // a reconnect failed; not closed on purpose
     int m_connectCount = 0;
 };

@@ -111,13 +111,25 @@ TEST(ErpConnection, LostConnectionReconnectsWithTheSetUpAndRepeatsOnlySafeStatem
     EXPECT_EQ(connection->execute(ErpStatement::InsereHistorico, historyBinds(QStringLiteral("1"))), 1);
 }
 
-TEST(ErpConnection, ReconnectThatFailsReachesTheCaller)
+TEST(ErpConnection, ReconnectThatFailsReachesTheCallerAndIsTriedAgainByTheNextStatement)
 {
     ErpTestDatabase erp;
     auto connection = erp.connection();
     connection->Open();
     erp.exec(QStringLiteral("delete from tavro_usuario"));
     loseConnection(*connection);
+    EXPECT_THROW(connection->query(ErpStatement::BuscaCnpj), ErpError);
+    EXPECT_FALSE(connection->Connected());
+    EXPECT_THROW(connection->query(ErpStatement::BuscaCnpj), ErpError);
+
+    // The database is back: the next statement reconnects, with the set-up.
+    StandinErp::addUser(erp.path, ErpTestDatabase::User, ErpTestDatabase::Password);
+    EXPECT_EQ(connection->query(ErpStatement::BuscaCnpj).size(), 2u);
+    EXPECT_TRUE(connection->Connected());
+    EXPECT_EQ(connection->connectCount(), 2);
+    EXPECT_EQ(sessionCompany(*connection).toLongLong(), 1);
+
+    connection->Close();
     EXPECT_THROW(connection->query(ErpStatement::BuscaCnpj), ErpError);
     EXPECT_FALSE(connection->Connected());
 }
