@@ -6,15 +6,13 @@
 #include "common/Errors.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
 namespace {
 
 // Digits in every field a bank rule may read, so each bank builds a code.
-std::unique_ptr<TboTitulo> titulo(const QString& codigoBanco)
-{
+std::unique_ptr<TboTitulo> titulo(const QString& codigoBanco) {
     auto t = std::make_unique<TboTitulo>();
     TboCedente& cedente = t->Cedente();
     TboContaBancaria& conta = cedente.ContaBancaria();
@@ -40,8 +38,7 @@ std::unique_ptr<TboTitulo> titulo(const QString& codigoBanco)
     return t;
 }
 
-std::vector<std::unique_ptr<TboTitulo>> mistura()
-{
+std::vector<std::unique_ptr<TboTitulo>> mistura() {
     std::vector<std::unique_ptr<TboTitulo>> titulos;
     for (const QString& classe : RegistroBancos::nomesRegistrados()) {
         auto t = titulo(classe.right(3));
@@ -55,8 +52,7 @@ std::vector<std::unique_ptr<TboTitulo>> mistura()
     return titulos;
 }
 
-void BM_CodigoBarraELinha_mistura(benchmark::State& state)
-{
+void BM_CodigoBarraELinha_mistura(benchmark::State& state) {
     const auto titulos = mistura();
     if (titulos.empty()) {
         state.SkipWithError("nenhum banco registrado");
@@ -74,8 +70,7 @@ void BM_CodigoBarraELinha_mistura(benchmark::State& state)
 }
 BENCHMARK(BM_CodigoBarraELinha_mistura);
 
-void BM_CodigoBarraELinha_341(benchmark::State& state)
-{
+void BM_CodigoBarraELinha_341(benchmark::State& state) {
     const auto t = titulo(QStringLiteral("341"));
     for (auto _ : state) {
         const auto codigo = t->CodigoBarra();
@@ -86,8 +81,7 @@ void BM_CodigoBarraELinha_341(benchmark::State& state)
 BENCHMARK(BM_CodigoBarraELinha_341);
 
 // The code alone, to tell its share from the line's.
-void BM_CodigoBarra_341(benchmark::State& state)
-{
+void BM_CodigoBarra_341(benchmark::State& state) {
     const auto t = titulo(QStringLiteral("341"));
     for (auto _ : state)
         benchmark::DoNotOptimize(t->CodigoBarra());

@@ -14,8 +14,7 @@ constexpr QStringView kPrefixoClasse = u"TboBanco";
 constexpr std::size_t kCodigos = 1000;
 
 // Index of a three-digit code, or -1.
-int indiceCodigo(QStringView codigo)
-{
+int indiceCodigo(QStringView codigo) {
     if (codigo.size() != 3)
         return -1;
     int indice = 0;
@@ -27,8 +26,7 @@ int indiceCodigo(QStringView codigo)
     return indice;
 }
 
-int indiceClasse(QStringView nomeClasse)
-{
+int indiceClasse(QStringView nomeClasse) {
     if (!nomeClasse.startsWith(kPrefixoClasse))
         return -1;
     return indiceCodigo(nomeClasse.sliced(kPrefixoClasse.size()));
@@ -39,8 +37,7 @@ struct Registro {
     std::array<TboBancoRegras, kCodigos> regras{};
     std::bitset<kCodigos> presentes;
 
-    Registro()
-    {
+    Registro() {
         for (const BancoGerado& banco : bancosGerados()) {
             const int indice = indiceClasse(QString::fromLatin1(banco.nomeClasse));
             if (indice >= 0) {
@@ -53,8 +50,7 @@ struct Registro {
 
 // Filled from the bank files on first use, so registering for a test and
 // looking up in any order both see them.
-Registro& registro()
-{
+Registro& registro() {
     static Registro instancia;
     return instancia;
 }
@@ -63,8 +59,7 @@ Registro& registro()
 
 namespace RegistroBancos {
 
-std::optional<TboBancoRegras> registrar(QStringView nomeClasse, const TboBancoRegras& regras)
-{
+std::optional<TboBancoRegras> registrar(QStringView nomeClasse, const TboBancoRegras& regras) {
     const int indice = indiceClasse(nomeClasse);
     if (indice < 0)
         throw Error(QStringLiteral("Nome de classe de regras de banco inválido: %1")
@@ -79,8 +74,7 @@ std::optional<TboBancoRegras> registrar(QStringView nomeClasse, const TboBancoRe
     return anterior;
 }
 
-std::optional<TboBancoRegras> remover(QStringView nomeClasse)
-{
+std::optional<TboBancoRegras> remover(QStringView nomeClasse) {
     const int indice = indiceClasse(nomeClasse);
     if (indice < 0)
         return std::nullopt;
@@ -92,8 +86,7 @@ std::optional<TboBancoRegras> remover(QStringView nomeClasse)
     return r.regras[posicao];
 }
 
-const TboBancoRegras* localizar(QStringView nomeClasse)
-{
+const TboBancoRegras* localizar(QStringView nomeClasse) {
     const int indice = indiceClasse(nomeClasse);
     if (indice < 0)
         return nullptr;
@@ -102,8 +95,7 @@ const TboBancoRegras* localizar(QStringView nomeClasse)
     return r.presentes.test(posicao) ? &r.regras[posicao] : nullptr;
 }
 
-const TboBancoRegras* localizarCodigo(QStringView codigo)
-{
+const TboBancoRegras* localizarCodigo(QStringView codigo) {
     const int indice = indiceCodigo(codigo);
     if (indice < 0)
         return nullptr;
@@ -112,8 +104,7 @@ const TboBancoRegras* localizarCodigo(QStringView codigo)
     return r.presentes.test(posicao) ? &r.regras[posicao] : nullptr;
 }
 
-QStringList nomesRegistrados()
-{
+QStringList nomesRegistrados() {
     QStringList nomes;
     const Registro& r = registro();
     for (std::size_t i = 0; i < kCodigos; ++i) {
@@ -125,13 +116,11 @@ QStringList nomesRegistrados()
 
 } // namespace RegistroBancos
 
-QString CodigoRegrasBanco(QStringView codigoBanco)
-{
+QString CodigoRegrasBanco(QStringView codigoBanco) {
     return Formatar(codigoBanco, 3, false, u'0');
 }
 
-QString CodigoBancoTitulo(const TboTitulo& ATitulo)
-{
+QString CodigoBancoTitulo(const TboTitulo& ATitulo) {
     QString codigo = CodigoRegrasBanco(ATitulo.Cedente().ContaBancaria().Banco().Codigo());
     // 229 has no rules of its own; its boletos are those of 237.
     if (codigo == u"229")
@@ -139,15 +128,13 @@ QString CodigoBancoTitulo(const TboTitulo& ATitulo)
     return codigo;
 }
 
-const TboBancoRegras& RegrasBanco(const QString& codigo, const MensagensRegrasBanco& mensagens)
-{
+const TboBancoRegras& RegrasBanco(const QString& codigo, const MensagensRegrasBanco& mensagens) {
     const TboBancoRegras* regras = RegistroBancos::localizarCodigo(codigo);
     if (!regras)
         throw Error(QString::fromUtf16(mensagens.bancoIndisponivel).arg(codigo));
     return *regras;
 }
 
-void OperacaoIndisponivel(const QString& codigo, const MensagensRegrasBanco& mensagens)
-{
+void OperacaoIndisponivel(const QString& codigo, const MensagensRegrasBanco& mensagens) {
     throw Error(QString::fromUtf16(mensagens.operacaoIndisponivel).arg(codigo));
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <optional>
 
 class TboTitulo;
@@ -72,14 +71,14 @@ QString CodigoBancoTitulo(const TboTitulo& ATitulo);
 // The rules of a three-digit code; throws Error with the bank message.
 const TboBancoRegras& RegrasBanco(const QString& codigo, const MensagensRegrasBanco& mensagens);
 
-[[noreturn]] void OperacaoIndisponivel(const QString& codigo, const MensagensRegrasBanco& mensagens);
+[[noreturn]] void OperacaoIndisponivel(const QString& codigo,
+                                       const MensagensRegrasBanco& mensagens);
 
 // One operation of a bank's rules; throws Error with the caller's message
 // when the bank or the operation is missing.
 template <typename Operacao>
 Operacao OperacaoBanco(const QString& codigo, Operacao TboBancoRegras::*operacao,
-                       const MensagensRegrasBanco& mensagens)
-{
+                       const MensagensRegrasBanco& mensagens) {
     const Operacao resultado = RegrasBanco(codigo, mensagens).*operacao;
     if (!resultado)
         OperacaoIndisponivel(codigo, mensagens);

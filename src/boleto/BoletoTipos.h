@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <array>
 #include <optional>
 #include <string_view>
@@ -176,11 +175,7 @@ template <> struct NomesEnumeracao<TLayoutArquivo> {
 
 template <> struct NomesEnumeracao<TTipoMovimento> {
     static constexpr std::array<std::string_view, 5> nomes{
-        "tmRemessa",
-        "tmRetorno",
-        "tmRemessaTeste",
-        "tmRetornoTeste",
-        "tmOutro",
+        "tmRemessa", "tmRetorno", "tmRemessaTeste", "tmRetornoTeste", "tmOutro",
     };
 };
 
@@ -296,8 +291,7 @@ template <> struct NomesEnumeracao<TTipoOcorrencia> {
     };
 };
 
-template <typename E> QString nomeEnumerador(E valor)
-{
+template <typename E> QString nomeEnumerador(E valor) {
     const auto& nomes = NomesEnumeracao<E>::nomes;
     const auto i = static_cast<std::size_t>(valor);
     if (i >= nomes.size())
@@ -306,8 +300,7 @@ template <typename E> QString nomeEnumerador(E valor)
 }
 
 // The enumerator of that exact name, or nothing.
-template <typename E> std::optional<E> enumeradorPorNome(QStringView nome)
-{
+template <typename E> std::optional<E> enumeradorPorNome(QStringView nome) {
     const auto& nomes = NomesEnumeracao<E>::nomes;
     for (std::size_t i = 0; i < nomes.size(); ++i) {
         if (nome == QLatin1String(nomes[i].data(), static_cast<qsizetype>(nomes[i].size())))

@@ -1,14 +1,12 @@
 #include "boleto/Formatar.h"
 
 #include <QVarLengthArray>
-
 #include <array>
 #include <string_view>
 
 namespace {
 
-constexpr bool mantido(char16_t c)
-{
+constexpr bool mantido(char16_t c) {
     if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
         c == u' ')
         return true;
@@ -19,8 +17,7 @@ constexpr bool mantido(char16_t c)
 }
 
 // Latin-1 capitals with an accent and their base letter.
-constexpr char16_t semAcento(char16_t c)
-{
+constexpr char16_t semAcento(char16_t c) {
     if (c >= 192 && c <= 196)
         return u'A';
     if (c == 199)
@@ -39,14 +36,12 @@ constexpr char16_t semAcento(char16_t c)
 }
 
 // What an upper-cased Latin-1 character becomes in a field.
-constexpr char16_t reduzido(char16_t maiuscula)
-{
+constexpr char16_t reduzido(char16_t maiuscula) {
     return mantido(maiuscula) ? maiuscula : semAcento(maiuscula);
 }
 
 // Upper-casing is per character, so the length never changes.
-std::array<char16_t, 256> montarTabela()
-{
+std::array<char16_t, 256> montarTabela() {
     std::array<char16_t, 256> tabela{};
     for (char16_t c = 0; c < 256; ++c) {
         const char32_t maiuscula = QChar::toUpper(char32_t{c});
@@ -55,8 +50,7 @@ std::array<char16_t, 256> montarTabela()
     return tabela;
 }
 
-char16_t paraCampo(char16_t c)
-{
+char16_t paraCampo(char16_t c) {
     static const std::array<char16_t, 256> kTabela = montarTabela();
     if (c < 256)
         return kTabela[c];
@@ -64,13 +58,11 @@ char16_t paraCampo(char16_t c)
     return maiuscula < 256 ? kTabela[maiuscula] : u' ';
 }
 
-bool aparavel(QChar c)
-{
+bool aparavel(QChar c) {
     return c.unicode() <= u' ';
 }
 
-char16_t preenchimento(QChar c)
-{
+char16_t preenchimento(QChar c) {
     const char16_t u = c.unicode();
     if (u >= u'a' && u <= u'z')
         return static_cast<char16_t>(u - u'a' + u'A');
@@ -84,8 +76,7 @@ struct ElementoMascara {
     char16_t caractere;
 };
 
-bool posicaoDeMascara(char16_t c)
-{
+bool posicaoDeMascara(char16_t c) {
     return c == u'0' || c == u'9' || c == u'#' || c == u'L' || c == u'l' || c == u'A' ||
            c == u'a' || c == u'C' || c == u'c';
 }
@@ -93,8 +84,7 @@ bool posicaoDeMascara(char16_t c)
 } // namespace
 
 QString Formatar(QStringView Texto, int TamanhoDesejado, bool AcrescentarADireita,
-                 QChar CaracterAcrescentar)
-{
+                 QChar CaracterAcrescentar) {
     const qsizetype largura = TamanhoDesejado > 0 ? TamanhoDesejado : 0;
     const char16_t enchimento = preenchimento(CaracterAcrescentar);
 
@@ -125,8 +115,7 @@ QString Formatar(QStringView Texto, int TamanhoDesejado, bool AcrescentarADireit
     return resultado;
 }
 
-QString FormatarComMascara(QStringView StringFormato, QStringView Texto)
-{
+QString FormatarComMascara(QStringView StringFormato, QStringView Texto) {
     // Split "mask;literals;fill" at the separators that are not escaped.
     QStringView campos[3];
     int campo = 0;
@@ -193,8 +182,7 @@ QString FormatarComMascara(QStringView StringFormato, QStringView Texto)
     return resultado;
 }
 
-QString RetiraZerosEsquerda(QStringView Valor)
-{
+QString RetiraZerosEsquerda(QStringView Valor) {
     for (qsizetype i = 0; i < Valor.size(); ++i) {
         const char16_t c = Valor[i].unicode();
         if (c == u'-' || (c >= u'1' && c <= u'9'))
@@ -203,8 +191,7 @@ QString RetiraZerosEsquerda(QStringView Valor)
     return {};
 }
 
-QStringView CopiarView(QStringView Texto, qsizetype inicio1, qsizetype quantidade)
-{
+QStringView CopiarView(QStringView Texto, qsizetype inicio1, qsizetype quantidade) {
     const qsizetype inicio = inicio1 < 1 ? 0 : inicio1 - 1;
     if (quantidade < 1 || inicio >= Texto.size())
         return {};
@@ -212,7 +199,6 @@ QStringView CopiarView(QStringView Texto, qsizetype inicio1, qsizetype quantidad
     return Texto.sliced(inicio, quantidade < resto ? quantidade : resto);
 }
 
-QString Copiar(QStringView Texto, qsizetype inicio1, qsizetype quantidade)
-{
+QString Copiar(QStringView Texto, qsizetype inicio1, qsizetype quantidade) {
     return CopiarView(Texto, inicio1, quantidade).toString();
 }

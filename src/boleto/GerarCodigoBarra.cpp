@@ -11,8 +11,7 @@ namespace {
 constexpr qint64 kMaiorCentavos = 9'999'999'999;
 
 // "R$ 1.234.567,89", whatever the locale.
-QString valorEmReais(Money valor)
-{
+QString valorEmReais(Money valor) {
     const QString texto = valor.toString(2);
     const qsizetype ponto = texto.indexOf(u'.');
     const bool negativo = texto.startsWith(u'-');
@@ -29,23 +28,20 @@ QString valorEmReais(Money valor)
 
 // Cents with at least ten digits; a negative value keeps its sign, which the
 // check digit then refuses.
-QString campoValor(qint64 centavos)
-{
-    const QString digitos = QString::number(centavos < 0 ? -centavos : centavos)
-                                .rightJustified(10, u'0');
+QString campoValor(qint64 centavos) {
+    const QString digitos =
+        QString::number(centavos < 0 ? -centavos : centavos).rightJustified(10, u'0');
     return centavos < 0 ? u'-' + digitos : digitos;
 }
 
-QString campoFator(TDateTime vencimento)
-{
+QString campoFator(TDateTime vencimento) {
     // No due date means "payable on presentation", which the factor 0000 says.
     if (vencimento == 0)
         return QStringLiteral("0000");
     return Formatar(CalcularFatorVencimento(vencimento), 4, false, u'0');
 }
 
-QChar digitoVerificador(QStringView codigo43)
-{
+QChar digitoVerificador(QStringView codigo43) {
     const int resto = Modulo11Resto(codigo43, 9);
     const int digito = resto == 0 || resto == 1 || resto == 10 ? 1 : 11 - resto;
     return QChar(u'0' + digito);
@@ -53,8 +49,7 @@ QChar digitoVerificador(QStringView codigo43)
 
 } // namespace
 
-std::unique_ptr<TboCobCodBar> TboTitulo::GerarCodigoBarra()
-{
+std::unique_ptr<TboCobCodBar> TboTitulo::GerarCodigoBarra() {
     const qint64 centavos = fValorDocumento.toCents(Rounding::HalfEven);
     if (centavos > kMaiorCentavos)
         throw Error(QStringLiteral("O valor do documento (%1) excede o maior valor que o código de "
@@ -63,8 +58,8 @@ std::unique_ptr<TboCobCodBar> TboTitulo::GerarCodigoBarra()
                              valorEmReais(Money::fromCents(kMaiorCentavos))));
 
     const QString banco = CodigoBancoTitulo(*this);
-    const auto campoLivre = OperacaoBanco(banco, &TboBancoRegras::GetCampoLivreCodigoBarra,
-                                          kMensagensCodigoBarra);
+    const auto campoLivre =
+        OperacaoBanco(banco, &TboBancoRegras::GetCampoLivreCodigoBarra, kMensagensCodigoBarra);
     const QString livre = campoLivre(*this);
     const QString codigo43 =
         banco + u'9' + campoFator(fDataVencimento) + campoValor(centavos) + livre;

@@ -6,13 +6,11 @@
 
 namespace {
 
-[[noreturn]] void naoNumerico(QChar c)
-{
+[[noreturn]] void naoNumerico(QChar c) {
     throw ConversionError::notInteger(QString(c));
 }
 
-int digito(QChar c)
-{
+int digito(QChar c) {
     const char16_t u = c.unicode();
     if (u < u'0' || u > u'9')
         naoNumerico(c);
@@ -20,11 +18,10 @@ int digito(QChar c)
 }
 
 // Results are 0..10; literals make returning them free of allocation.
-QString textoInteiro(int valor)
-{
+QString textoInteiro(int valor) {
     static const QString kTextos[] = {
-        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),  QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),  QStringLiteral("7"),
         QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
     };
     if (valor >= 0 && valor <= 10)
@@ -33,8 +30,7 @@ QString textoInteiro(int valor)
 }
 
 // Weighted sum of Modulo11, ModuloSafra and ModuloCitibank.
-int somaPonderada11(QStringView Valor, int Base)
-{
+int somaPonderada11(QStringView Valor, int Base) {
     int soma = 0;
     int peso = 2;
     for (qsizetype i = Valor.size() - 1; i >= 0; --i) {
@@ -52,8 +48,7 @@ constexpr TDateTime kInicioSegundoCiclo = 45710;  // 22/02/2025
 
 } // namespace
 
-int Modulo10Digito(QStringView Valor)
-{
+int Modulo10Digito(QStringView Valor) {
     int soma = 0;
     int peso = 2;
     for (qsizetype i = Valor.size() - 1; i >= 0; --i) {
@@ -65,18 +60,15 @@ int Modulo10Digito(QStringView Valor)
     return resultado > 9 ? 0 : resultado;
 }
 
-QString Modulo10(QStringView Valor)
-{
+QString Modulo10(QStringView Valor) {
     return textoInteiro(Modulo10Digito(Valor));
 }
 
-int Modulo11Resto(QStringView Valor, int Base)
-{
+int Modulo11Resto(QStringView Valor, int Base) {
     return somaPonderada11(Valor, Base) % 11;
 }
 
-QString Modulo11(QStringView Valor, int Base, bool Resto)
-{
+QString Modulo11(QStringView Valor, int Base, bool Resto) {
     const int resto = Modulo11Resto(Valor, Base);
     if (Resto)
         return textoInteiro(resto);
@@ -84,14 +76,12 @@ QString Modulo11(QStringView Valor, int Base, bool Resto)
     return textoInteiro(resultado > 9 ? 0 : resultado);
 }
 
-QString ModuloCitibank(QStringView Valor)
-{
+QString ModuloCitibank(QStringView Valor) {
     const int resto = Modulo11Resto(Valor, 9);
     return textoInteiro(resto <= 1 ? 0 : 11 - resto);
 }
 
-QString ModuloSafra(QStringView Valor, int Base, bool Resto)
-{
+QString ModuloSafra(QStringView Valor, int Base, bool Resto) {
     const int resto = Modulo11Resto(Valor, Base);
     if (Resto)
         return textoInteiro(resto);
@@ -100,8 +90,7 @@ QString ModuloSafra(QStringView Valor, int Base, bool Resto)
     return textoInteiro(resto == 1 ? 0 : 11 - resto);
 }
 
-QString ModuloRural(QStringView Valor)
-{
+QString ModuloRural(QStringView Valor) {
     // The weights cover 21 characters; a longer value is no valid input.
     if (Valor.size() > kTamanhoRural)
         throw ConversionError::notInteger(Valor.toString());
@@ -111,8 +100,7 @@ QString ModuloRural(QStringView Valor)
     return textoInteiro(soma % 10);
 }
 
-QString CalcularFatorVencimento(TDateTime DataDesejada)
-{
+QString CalcularFatorVencimento(TDateTime DataDesejada) {
     const double dias = DataDesejada >= kInicioSegundoCiclo
                             ? std::trunc(DataDesejada - kInicioSegundoCiclo) + 1000
                             : std::trunc(DataDesejada - kInicioPrimeiroCiclo);

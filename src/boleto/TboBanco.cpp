@@ -4,29 +4,25 @@
 #include "boleto/Formatar.h"
 #include "boleto/Modulos.h"
 
-void TboBanco::setCodigo(const QString& AValue)
-{
+void TboBanco::setCodigo(const QString& AValue) {
     QString codigo = Formatar(AValue, 3, false, u'0');
     if (codigo == u"000")
         codigo.clear();
     fCodigo = codigo;
 }
 
-QString TboBanco::Digito() const
-{
+QString TboBanco::Digito() const {
     if (fCodigo.isEmpty())
         return {};
     return Modulo11(fCodigo, 9, false);
 }
 
-QString TboBanco::Nome() const
-{
-    const auto GetNomeBanco =
-        OperacaoBanco(CodigoRegrasBanco(fCodigo), &TboBancoRegras::GetNomeBanco, kMensagensNomeBanco);
+QString TboBanco::Nome() const {
+    const auto GetNomeBanco = OperacaoBanco(CodigoRegrasBanco(fCodigo),
+                                            &TboBancoRegras::GetNomeBanco, kMensagensNomeBanco);
     return GetNomeBanco();
 }
 
-void TboBanco::Assign(const TboBanco& ASource)
-{
+void TboBanco::Assign(const TboBanco& ASource) {
     setCodigo(ASource.fCodigo);
 }

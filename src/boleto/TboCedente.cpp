@@ -1,7 +1,6 @@
 #include "boleto/TboCedente.h"
 
-void TboCedente::Assign(const TboPessoa& ASource)
-{
+void TboCedente::Assign(const TboPessoa& ASource) {
     TboPessoa::Assign(ASource);
     const auto* cedente = dynamic_cast<const TboCedente*>(&ASource);
     if (!cedente)

@@ -18,8 +18,7 @@ public:
     const QString& DigitoCodigoCedente() const { return fDigitoCodigoCedente; }
     void setDigitoCodigoCedente(const QString& AValue) { fDigitoCodigoCedente = AValue; }
     const QString& LinhaDigitavelRecibPagador() const { return fLinhaDigitavelRecibPagador; }
-    void setLinhaDigitavelRecibPagador(const QString& AValue)
-    {
+    void setLinhaDigitavelRecibPagador(const QString& AValue) {
         fLinhaDigitavelRecibPagador = AValue;
     }
     bool Cedente7posicoes() const { return fCedente7posicoes; }

@@ -12,8 +12,7 @@ constexpr const char* kPadroes[10] = {"00110", "10001", "01001", "11000", "00101
 constexpr int kAltura = 50;
 
 // One field of the line: the digits followed by their modulus-10 digit.
-void acrescentarCampo(QString& linha, QStringView a, QStringView b, qsizetype corte)
-{
+void acrescentarCampo(QString& linha, QStringView a, QStringView b, qsizetype corte) {
     char16_t digitos[24];
     qsizetype n = 0;
     for (QStringView parte : {a, b})
@@ -29,8 +28,7 @@ void acrescentarCampo(QString& linha, QStringView a, QStringView b, qsizetype co
 
 } // namespace
 
-QString TboCobCodBar::LinhaDigitavel() const
-{
+QString TboCobCodBar::LinhaDigitavel() const {
     const QStringView codigo = fCodigo;
     QString linha;
     linha.reserve(54);
@@ -46,8 +44,7 @@ QString TboCobCodBar::LinhaDigitavel() const
     return linha;
 }
 
-QString TboCobCodBar::Define2de5() const
-{
+QString TboCobCodBar::Define2de5() const {
     const QString erro = QStringLiteral("Erro");
     for (QChar c : fCodigo) {
         if (c < u'0' || c > u'9')
@@ -70,8 +67,7 @@ QString TboCobCodBar::Define2de5() const
     return padrao;
 }
 
-QImage TboCobCodBar::Imagem() const
-{
+QImage TboCobCodBar::Imagem() const {
     const QString padrao = Define2de5();
     if (padrao == u"Erro")
         return {};

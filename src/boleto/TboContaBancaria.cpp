@@ -4,8 +4,7 @@ TboContaBancaria::TboContaBancaria() : fBanco(std::make_unique<TboBanco>()) {}
 
 TboContaBancaria::~TboContaBancaria() = default;
 
-void TboContaBancaria::Assign(const TboContaBancaria& ASource)
-{
+void TboContaBancaria::Assign(const TboContaBancaria& ASource) {
     fBanco->Assign(*ASource.fBanco);
     fCodigoAgencia = ASource.fCodigoAgencia;
     fDigitoAgencia = ASource.fDigitoAgencia;

@@ -3,7 +3,6 @@
 #include "boleto/TboBanco.h"
 
 #include <QString>
-
 #include <memory>
 
 // A bank account. It owns its bank object for its whole life.
@@ -29,19 +28,21 @@ public:
     const QString& BancoCorrespondente() const { return fBancoCorrespondente; }
     void setBancoCorrespondente(const QString& AValue) { fBancoCorrespondente = AValue; }
     const QString& CodigoAgenciaCorrespondente() const { return fCodigoAgenciaCorrespondente; }
-    void setCodigoAgenciaCorrespondente(const QString& AValue)
-    {
+    void setCodigoAgenciaCorrespondente(const QString& AValue) {
         fCodigoAgenciaCorrespondente = AValue;
     }
     const QString& DigitoAgenciaCorrespondente() const { return fDigitoAgenciaCorrespondente; }
-    void setDigitoAgenciaCorrespondente(const QString& AValue)
-    {
+    void setDigitoAgenciaCorrespondente(const QString& AValue) {
         fDigitoAgenciaCorrespondente = AValue;
     }
     const QString& NumeroContaCorrespondente() const { return fNumeroContaCorrespondente; }
-    void setNumeroContaCorrespondente(const QString& AValue) { fNumeroContaCorrespondente = AValue; }
+    void setNumeroContaCorrespondente(const QString& AValue) {
+        fNumeroContaCorrespondente = AValue;
+    }
     const QString& DigitoContaCorrespondente() const { return fDigitoContaCorrespondente; }
-    void setDigitoContaCorrespondente(const QString& AValue) { fDigitoContaCorrespondente = AValue; }
+    void setDigitoContaCorrespondente(const QString& AValue) {
+        fDigitoContaCorrespondente = AValue;
+    }
     const QString& CIP() const { return fCIP; }
     void setCIP(const QString& AValue) { fCIP = AValue; }
     const QString& NomeCliente() const { return fNomeCliente; }

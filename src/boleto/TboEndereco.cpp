@@ -1,7 +1,6 @@
 #include "boleto/TboEndereco.h"
 
-void TboEndereco::Assign(const TboEndereco& ASource)
-{
+void TboEndereco::Assign(const TboEndereco& ASource) {
     fRua = ASource.fRua;
     fNumero = ASource.fNumero;
     fComplemento = ASource.fComplemento;

@@ -2,14 +2,11 @@
 
 TboPessoa::TboPessoa()
     : fEndereco(std::make_unique<TboEndereco>()),
-      fContaBancaria(std::make_unique<TboContaBancaria>())
-{
-}
+      fContaBancaria(std::make_unique<TboContaBancaria>()) {}
 
 TboPessoa::~TboPessoa() = default;
 
-void TboPessoa::Assign(const TboPessoa& ASource)
-{
+void TboPessoa::Assign(const TboPessoa& ASource) {
     fTipoInscricao = ASource.fTipoInscricao;
     fNumeroCPFCGC = ASource.fNumeroCPFCGC;
     fNome = ASource.fNome;

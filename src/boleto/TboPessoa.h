@@ -5,7 +5,6 @@
 #include "boleto/TboEndereco.h"
 
 #include <QString>
-
 #include <memory>
 
 // A person or company: payer, guarantor, or the base of the beneficiary.

@@ -10,14 +10,11 @@ TboTitulo::TboTitulo()
     : fCedente(std::make_unique<TboCedente>()), fSacado(std::make_unique<TboPessoa>()),
       fSacadoAvalista(std::make_unique<TboPessoa>()),
       fEmissaoQrCode(std::make_unique<TEmissaoQrCode>()),
-      fQRCodePix(std::make_unique<TQrCodePIX>())
-{
-}
+      fQRCodePix(std::make_unique<TQrCodePIX>()) {}
 
 TboTitulo::~TboTitulo() = default;
 
-void TboTitulo::Assign(const TboTitulo& ATitulo)
-{
+void TboTitulo::Assign(const TboTitulo& ATitulo) {
     if (&ATitulo == this)
         return;
     fOcorrenciaOriginal = ATitulo.fOcorrenciaOriginal;
@@ -63,17 +60,15 @@ void TboTitulo::Assign(const TboTitulo& ATitulo)
     fGeraObsevacaoPadraoVariaveis = ATitulo.fGeraObsevacaoPadraoVariaveis;
 }
 
-QString TboTitulo::CalcularDigitoNossoNumero() const
-{
-    const auto calcular = OperacaoBanco(CodigoBancoTitulo(*this),
-                                        &TboBancoRegras::CalcularDigitoNossoNumero,
-                                        kMensagensDigitoNossoNumero);
+QString TboTitulo::CalcularDigitoNossoNumero() const {
+    const auto calcular =
+        OperacaoBanco(CodigoBancoTitulo(*this), &TboBancoRegras::CalcularDigitoNossoNumero,
+                      kMensagensDigitoNossoNumero);
     return calcular(*this);
 }
 
 QString TboTitulo::ModuloHsbc(const QString& Valor1, const QString& Valor2,
-                              const QString& Valor3) const
-{
+                              const QString& Valor3) const {
     // Deliberately the regional number format, as the operation is defined.
     QLocale regional = QLocale::system();
     regional.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);

@@ -2,15 +2,14 @@
 
 #include "boleto/BoletoTipos.h"
 #include "boleto/PixTitulo.h"
-#include "boleto/TboCobCodBar.h"
 #include "boleto/TboCedente.h"
+#include "boleto/TboCobCodBar.h"
 #include "boleto/TboPessoa.h"
 #include "common/DayCount.h"
 #include "common/Money.h"
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 // One receivable: beneficiary, payer, guarantor and the title's own data.
@@ -52,8 +51,12 @@ public:
     void setCarteira(const QString& AValue) { fCarteira = AValue; }
     TAceiteDocumento AceiteDocumento() const { return fAceiteDocumento; }
     void setAceiteDocumento(TAceiteDocumento AValue) { fAceiteDocumento = AValue; }
-    TImprimeComprovanteEntrega ImprimeComprovanteEntrega() const { return fImprimeComprovanteEntrega; }
-    void setImprimeComprovanteEntrega(TImprimeComprovanteEntrega AValue) { fImprimeComprovanteEntrega = AValue; }
+    TImprimeComprovanteEntrega ImprimeComprovanteEntrega() const {
+        return fImprimeComprovanteEntrega;
+    }
+    void setImprimeComprovanteEntrega(TImprimeComprovanteEntrega AValue) {
+        fImprimeComprovanteEntrega = AValue;
+    }
     TImprimeFichaRegistro ImprimeFichaRegistro() const { return fImprimeFichaRegistro; }
     void setImprimeFichaRegistro(TImprimeFichaRegistro AValue) { fImprimeFichaRegistro = AValue; }
     TEspecieDocumento EspecieDocumento() const { return fEspecieDocumento; }
@@ -181,4 +184,5 @@ private:
     QString fDataJuliana;
     QString fChaveASBACE;
     int fGeraObsevacaoPadraoVariaveis = 0;
-    int fTipoImpressaoBoleto = 0;};
+    int fTipoImpressaoBoleto = 0;
+};

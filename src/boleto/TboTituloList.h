@@ -31,8 +31,7 @@ public:
 
     // First index from AStartAt on whose title is of class T (exactly, or
     // derived from it); -1 when none.
-    template <typename T> int FindInstanceOf(bool AExact = true, int AStartAt = 0) const
-    {
+    template <typename T> int FindInstanceOf(bool AExact = true, int AStartAt = 0) const {
         for (int i = AStartAt < 0 ? 0 : AStartAt; i < Count(); ++i) {
             const TboTitulo& item = *fItems[static_cast<std::size_t>(i)];
             if (AExact ? typeid(item) == typeid(T) : dynamic_cast<const T*>(&item) != nullptr)

@@ -4,55 +4,47 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-
 #include <cmath>
 #include <limits>
 
 namespace {
 
-[[noreturn]] void erroEm(const QString& caminho, const QString& problema)
-{
+[[noreturn]] void erroEm(const QString& caminho, const QString& problema) {
     throw Error(QStringLiteral("%1: %2").arg(caminho, problema));
 }
 
-QString filho(const QString& caminho, const QString& nome)
-{
+QString filho(const QString& caminho, const QString& nome) {
     return caminho.isEmpty() ? nome : caminho + u'.' + nome;
 }
 
-QString lerTexto(const QJsonValue& v, const QString& c)
-{
+QString lerTexto(const QJsonValue& v, const QString& c) {
     if (!v.isString())
         erroEm(c, QStringLiteral("esperado um texto"));
     return v.toString();
 }
 
-int lerInteiro(const QJsonValue& v, const QString& c)
-{
+int lerInteiro(const QJsonValue& v, const QString& c) {
     const double numero = v.toDouble();
-    if (!v.isDouble() || std::trunc(numero) != numero ||
-        numero < std::numeric_limits<int>::min() || numero > std::numeric_limits<int>::max())
+    if (!v.isDouble() || std::trunc(numero) != numero || numero < std::numeric_limits<int>::min() ||
+        numero > std::numeric_limits<int>::max())
         erroEm(c, QStringLiteral("esperado um número inteiro"));
     return static_cast<int>(numero);
 }
 
-double lerNumero(const QJsonValue& v, const QString& c)
-{
+double lerNumero(const QJsonValue& v, const QString& c) {
     if (!v.isDouble())
         erroEm(c, QStringLiteral("esperado um número"));
     return v.toDouble();
 }
 
-bool lerBooleano(const QJsonValue& v, const QString& c)
-{
+bool lerBooleano(const QJsonValue& v, const QString& c) {
     if (!v.isBool())
         erroEm(c, QStringLiteral("esperado true ou false"));
     return v.toBool();
 }
 
 // "yyyy-mm-dd"; null or "" is no date.
-TDateTime lerData(const QJsonValue& v, const QString& c)
-{
+TDateTime lerData(const QJsonValue& v, const QString& c) {
     if (v.isNull() || (v.isString() && v.toString().isEmpty()))
         return 0;
     const QDate data = QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd"));
@@ -61,8 +53,7 @@ TDateTime lerData(const QJsonValue& v, const QString& c)
     return DayCount::fromDate(data);
 }
 
-Money lerDinheiro(const QJsonValue& v, const QString& c)
-{
+Money lerDinheiro(const QJsonValue& v, const QString& c) {
     if (v.isDouble())
         return Money::fromDouble(v.toDouble());
     if (v.isString()) {
@@ -72,8 +63,7 @@ Money lerDinheiro(const QJsonValue& v, const QString& c)
     erroEm(c, QStringLiteral("esperado um valor em número ou texto decimal"));
 }
 
-template <typename E> E lerEnumerador(const QJsonValue& v, const QString& c)
-{
+template <typename E> E lerEnumerador(const QJsonValue& v, const QString& c) {
     if (v.isString()) {
         if (const auto valor = enumeradorPorNome<E>(v.toString()))
             return *valor;
@@ -84,8 +74,7 @@ template <typename E> E lerEnumerador(const QJsonValue& v, const QString& c)
     erroEm(c, QStringLiteral("esperado um destes nomes: %1").arg(nomes.join(QStringLiteral(", "))));
 }
 
-QStringList lerLinhas(const QJsonValue& v, const QString& c)
-{
+QStringList lerLinhas(const QJsonValue& v, const QString& c) {
     if (!v.isArray())
         erroEm(c, QStringLiteral("esperada uma lista de textos"));
     QStringList linhas;
@@ -102,57 +91,50 @@ template <typename T> struct Campo {
 };
 
 template <typename T, void (T::*set)(const QString&)>
-void texto(T& o, const QJsonValue& v, const QString& c)
-{
+void texto(T& o, const QJsonValue& v, const QString& c) {
     (o.*set)(lerTexto(v, c));
 }
 
-template <typename T, void (T::*set)(int)> void inteiro(T& o, const QJsonValue& v, const QString& c)
-{
+template <typename T, void (T::*set)(int)>
+void inteiro(T& o, const QJsonValue& v, const QString& c) {
     (o.*set)(lerInteiro(v, c));
 }
 
 template <typename T, void (T::*set)(TDateTime)>
-void data(T& o, const QJsonValue& v, const QString& c)
-{
+void data(T& o, const QJsonValue& v, const QString& c) {
     (o.*set)(lerData(v, c));
 }
 
 template <typename T, void (T::*set)(Money)>
-void dinheiro(T& o, const QJsonValue& v, const QString& c)
-{
+void dinheiro(T& o, const QJsonValue& v, const QString& c) {
     (o.*set)(lerDinheiro(v, c));
 }
 
 template <typename T, typename E, void (T::*set)(E)>
-void enumerador(T& o, const QJsonValue& v, const QString& c)
-{
+void enumerador(T& o, const QJsonValue& v, const QString& c) {
     (o.*set)(lerEnumerador<E>(v, c));
 }
 
 template <typename T, QString T::*membro>
-void membroTexto(T& o, const QJsonValue& v, const QString& c)
-{
+void membroTexto(T& o, const QJsonValue& v, const QString& c) {
     o.*membro = lerTexto(v, c);
 }
 
 template <typename T, int T::*membro>
-void membroInteiro(T& o, const QJsonValue& v, const QString& c)
-{
+void membroInteiro(T& o, const QJsonValue& v, const QString& c) {
     o.*membro = lerInteiro(v, c);
 }
 
 template <typename T, double T::*membro>
-void membroNumero(T& o, const QJsonValue& v, const QString& c)
-{
+void membroNumero(T& o, const QJsonValue& v, const QString& c) {
     o.*membro = lerNumero(v, c);
 }
 
 // Applies the fields of a JSON object through the tables, in order; the
 // first table that knows a name reads it.
 template <typename T, typename... Tabelas>
-void lerObjeto(const QJsonValue& valor, const QString& caminho, T& alvo, const Tabelas&... tabelas)
-{
+void lerObjeto(const QJsonValue& valor, const QString& caminho, T& alvo,
+               const Tabelas&... tabelas) {
     if (!valor.isObject())
         erroEm(caminho, QStringLiteral("esperado um objeto"));
     const QJsonObject objeto = valor.toObject();
@@ -191,7 +173,8 @@ const Campo<TboBanco> kBanco[] = {
 
 using Cta = TboContaBancaria;
 const Campo<Cta> kConta[] = {
-    {u"Banco", [](Cta& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.Banco(), kBanco); }},
+    {u"Banco",
+     [](Cta& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.Banco(), kBanco); }},
     {u"CodigoAgencia", texto<Cta, &Cta::setCodigoAgencia>},
     {u"DigitoAgencia", texto<Cta, &Cta::setDigitoAgencia>},
     {u"PostoAgencia", texto<Cta, &Cta::setPostoAgencia>},
@@ -221,8 +204,10 @@ const Campo<Pes> kPessoa[] = {
     {u"Nome", texto<Pes, &Pes::setNome>},
     {u"EnderecoCedente", texto<Pes, &Pes::setEnderecoCedente>},
     {u"RazaoSocial", texto<Pes, &Pes::setRazaoSocial>},
-    {u"Endereco", [](Pes& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.Endereco(), kEndereco); }},
-    {u"ContaBancaria", [](Pes& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.ContaBancaria(), kConta); }},
+    {u"Endereco", [](Pes& o, const QJsonValue& v,
+                     const QString& c) { lerObjeto(v, c, o.Endereco(), kEndereco); }},
+    {u"ContaBancaria", [](Pes& o, const QJsonValue& v,
+                          const QString& c) { lerObjeto(v, c, o.ContaBancaria(), kConta); }},
 };
 
 using Ced = TboCedente;
@@ -233,7 +218,8 @@ const Campo<Ced> kCedente[] = {
     {u"CodigoCedente", texto<Ced, &Ced::setCodigoCedente>},
     {u"DigitoCodigoCedente", texto<Ced, &Ced::setDigitoCodigoCedente>},
     {u"LinhaDigitavelRecibPagador", texto<Ced, &Ced::setLinhaDigitavelRecibPagador>},
-    {u"Cedente7posicoes", [](Ced& o, const QJsonValue& v, const QString& c) { o.setCedente7posicoes(lerBooleano(v, c)); }},
+    {u"Cedente7posicoes", [](Ced& o, const QJsonValue& v,
+                             const QString& c) { o.setCedente7posicoes(lerBooleano(v, c)); }},
 };
 
 // The Pix records hold the cedente's view of the charge; read as plain fields.
@@ -250,7 +236,8 @@ const Campo<Emi> kEmissaoQrCode[] = {
     {u"CodigoBanco", membroNumero<Emi, &Emi::CodigoBanco>},
     {u"CompradorDocumento", membroTexto<Emi, &Emi::CompradorDocumento>},
     {u"CompradorNome", membroTexto<Emi, &Emi::CompradorNome>},
-    {u"Vencimento", [](Emi& o, const QJsonValue& v, const QString& c) { o.Vencimento = lerData(v, c); }},
+    {u"Vencimento",
+     [](Emi& o, const QJsonValue& v, const QString& c) { o.Vencimento = lerData(v, c); }},
     {u"DiasPagarAposVenc", membroInteiro<Emi, &Emi::DiasPagarAposVenc>},
     {u"ValorOriginal", membroNumero<Emi, &Emi::ValorOriginal>},
     {u"ValorAbatimento", membroNumero<Emi, &Emi::ValorAbatimento>},
@@ -261,7 +248,8 @@ const Campo<Emi> kEmissaoQrCode[] = {
     {u"DescontoModaliade", membroInteiro<Emi, &Emi::DescontoModaliade>},
     {u"DescontoValorPerc", membroNumero<Emi, &Emi::DescontoValorPerc>},
     {u"TempoExpiracao", membroInteiro<Emi, &Emi::TempoExpiracao>},
-    {u"AlterarValor", [](Emi& o, const QJsonValue& v, const QString& c) { o.AlterarValor = lerBooleano(v, c); }},
+    {u"AlterarValor",
+     [](Emi& o, const QJsonValue& v, const QString& c) { o.AlterarValor = lerBooleano(v, c); }},
     {u"TXID", membroTexto<Emi, &Emi::TXID>},
     {u"idLocation", membroTexto<Emi, &Emi::idLocation>},
     {u"Location", membroTexto<Emi, &Emi::Location>},
@@ -281,16 +269,21 @@ const Campo<Tit> kTitulo[] = {
     {u"OcorrenciaOriginal", texto<Tit, &Tit::setOcorrenciaOriginal>},
     {u"MotivoRejeicaoComando", texto<Tit, &Tit::setMotivoRejeicaoComando>},
     {u"LocalPagamento", texto<Tit, &Tit::setLocalPagamento>},
-    {u"Cedente", [](Tit& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.Cedente(), kCedente, kPessoa); }},
-    {u"Sacado", [](Tit& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.Sacado(), kPessoa); }},
-    {u"SacadoAvalista", [](Tit& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.SacadoAvalista(), kPessoa); }},
+    {u"Cedente", [](Tit& o, const QJsonValue& v,
+                    const QString& c) { lerObjeto(v, c, o.Cedente(), kCedente, kPessoa); }},
+    {u"Sacado",
+     [](Tit& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.Sacado(), kPessoa); }},
+    {u"SacadoAvalista", [](Tit& o, const QJsonValue& v,
+                           const QString& c) { lerObjeto(v, c, o.SacadoAvalista(), kPessoa); }},
     {u"SeuNumero", texto<Tit, &Tit::setSeuNumero>},
     {u"NossoNumero", texto<Tit, &Tit::setNossoNumero>},
     {u"NumeroDocumento", texto<Tit, &Tit::setNumeroDocumento>},
     {u"Carteira", texto<Tit, &Tit::setCarteira>},
     {u"AceiteDocumento", enumerador<Tit, TAceiteDocumento, &Tit::setAceiteDocumento>},
-    {u"ImprimeComprovanteEntrega", enumerador<Tit, TImprimeComprovanteEntrega, &Tit::setImprimeComprovanteEntrega>},
-    {u"ImprimeFichaRegistro", enumerador<Tit, TImprimeFichaRegistro, &Tit::setImprimeFichaRegistro>},
+    {u"ImprimeComprovanteEntrega",
+     enumerador<Tit, TImprimeComprovanteEntrega, &Tit::setImprimeComprovanteEntrega>},
+    {u"ImprimeFichaRegistro",
+     enumerador<Tit, TImprimeFichaRegistro, &Tit::setImprimeFichaRegistro>},
     {u"EspecieDocumento", enumerador<Tit, TEspecieDocumento, &Tit::setEspecieDocumento>},
     {u"DataProcessamento", data<Tit, &Tit::setDataProcessamento>},
     {u"DataDocumento", data<Tit, &Tit::setDataDocumento>},
@@ -310,7 +303,8 @@ const Campo<Tit> kTitulo[] = {
     {u"ValorIOF", dinheiro<Tit, &Tit::setValorIOF>},
     {u"ValorOutrasDespesas", dinheiro<Tit, &Tit::setValorOutrasDespesas>},
     {u"ValorOutrosCreditos", dinheiro<Tit, &Tit::setValorOutrosCreditos>},
-    {u"Instrucoes", [](Tit& o, const QJsonValue& v, const QString& c) { o.setInstrucoes(lerLinhas(v, c)); }},
+    {u"Instrucoes",
+     [](Tit& o, const QJsonValue& v, const QString& c) { o.setInstrucoes(lerLinhas(v, c)); }},
     {u"EmissaoBoleto", enumerador<Tit, TEmissaoBoleto, &Tit::setEmissaoBoleto>},
     {u"DescontoAbatimento", dinheiro<Tit, &Tit::setDescontoAbatimento>},
     {u"ValorCobrado", dinheiro<Tit, &Tit::setValorCobrado>},
@@ -321,14 +315,17 @@ const Campo<Tit> kTitulo[] = {
     {u"ChaveASBACE", texto<Tit, &Tit::setChaveASBACE>},
     {u"GeraObsevacaoPadraoVariaveis", inteiro<Tit, &Tit::setGeraObsevacaoPadraoVariaveis>},
     {u"TipoImpressaoBoleto", inteiro<Tit, &Tit::setTipoImpressaoBoleto>},
-    {u"EmissaoQrCode", [](Tit& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.EmissaoQrCode(), kEmissaoQrCode); }},
-    {u"QRCodePix", [](Tit& o, const QJsonValue& v, const QString& c) { lerObjeto(v, c, o.QRCodePix(), kQRCodePix); }},
+    {u"EmissaoQrCode",
+     [](Tit& o, const QJsonValue& v, const QString& c) {
+         lerObjeto(v, c, o.EmissaoQrCode(), kEmissaoQrCode);
+     }},
+    {u"QRCodePix", [](Tit& o, const QJsonValue& v,
+                      const QString& c) { lerObjeto(v, c, o.QRCodePix(), kQRCodePix); }},
 };
 
 } // namespace
 
-QJsonDocument LerDocumentoJson(const QByteArray& texto)
-{
+QJsonDocument LerDocumentoJson(const QByteArray& texto) {
     QJsonParseError erro{};
     QJsonDocument documento = QJsonDocument::fromJson(texto, &erro);
     if (erro.error == QJsonParseError::NoError)
@@ -342,7 +339,6 @@ QJsonDocument LerDocumentoJson(const QByteArray& texto)
                     .arg(erro.errorString()));
 }
 
-void LerTituloJson(const QJsonValue& AValor, TboTitulo& ATitulo)
-{
+void LerTituloJson(const QJsonValue& AValor, TboTitulo& ATitulo) {
     lerObjeto(AValor, QString(), ATitulo, kTitulo);
 }

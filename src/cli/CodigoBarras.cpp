@@ -14,12 +14,11 @@ namespace {
 
 // The five display fields: the printed boleto's defaults, then the bank's own
 // form where its rules have one.
-void camposExibicao(const TboTitulo& titulo, const QString& banco, QJsonObject& saida)
-{
+void camposExibicao(const TboTitulo& titulo, const QString& banco, QJsonObject& saida) {
     const TboCedente& cedente = titulo.Cedente();
-    QString agencia = banco == u"399"
-                          ? cedente.CodigoCedente()
-                          : cedente.ContaBancaria().CodigoAgencia() + u'/' + cedente.CodigoCedente();
+    QString agencia =
+        banco == u"399" ? cedente.CodigoCedente()
+                        : cedente.ContaBancaria().CodigoAgencia() + u'/' + cedente.CodigoCedente();
     QString nossoNumero = titulo.NossoNumero();
     if (cedente.ContaBancaria().ImprimirDigitoBoleto() == 1)
         nossoNumero += u'-' + titulo.CalcularDigitoNossoNumero();
@@ -36,8 +35,7 @@ void camposExibicao(const TboTitulo& titulo, const QString& banco, QJsonObject& 
     saida.insert(QStringLiteral("UsoBanco"), uso);
 }
 
-QJsonObject calcular(const QJsonValue& entrada)
-{
+QJsonObject calcular(const QJsonValue& entrada) {
     TboTitulo titulo;
     LerTituloJson(entrada, titulo);
     const QString banco = CodigoBancoTitulo(titulo);
@@ -58,8 +56,7 @@ QJsonObject calcular(const QJsonValue& entrada)
     return saida;
 }
 
-QJsonObject calcularOuErro(const QJsonValue& entrada, bool& falhou)
-{
+QJsonObject calcularOuErro(const QJsonValue& entrada, bool& falhou) {
     try {
         return calcular(entrada);
     } catch (const Error& e) {
@@ -68,8 +65,7 @@ QJsonObject calcularOuErro(const QJsonValue& entrada, bool& falhou)
     }
 }
 
-bool lerEntrada(const QStringList& arguments, QByteArray& texto, std::FILE* err)
-{
+bool lerEntrada(const QStringList& arguments, QByteArray& texto, std::FILE* err) {
     QFile arquivo;
     const bool daEntradaPadrao = arguments.isEmpty() || arguments.first() == u"-";
     const bool aberto = daEntradaPadrao ? arquivo.open(stdin, QIODevice::ReadOnly)
@@ -86,8 +82,7 @@ bool lerEntrada(const QStringList& arguments, QByteArray& texto, std::FILE* err)
 
 } // namespace
 
-int runCodigoBarras(const QStringList& arguments, std::FILE* out, std::FILE* err)
-{
+int runCodigoBarras(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     if (arguments.size() > 1) {
         std::fputs("uso: quintrel-boleto codigo-barras [arquivo.json | -]\n", err);
         return 2;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <cstdio>
 
 // quintrel-boleto codigo-barras [arquivo]: title(s) as JSON in, for each the

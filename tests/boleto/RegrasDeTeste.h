@@ -3,7 +3,6 @@
 #include "boleto/BancoRegras.h"
 
 #include <QString>
-
 #include <optional>
 
 // Registers a rules table for one test and puts back what was there before.
@@ -11,11 +10,8 @@ class RegrasDeTeste {
 public:
     RegrasDeTeste(QString nomeClasse, const TboBancoRegras& regras)
         : m_nomeClasse(std::move(nomeClasse)),
-          m_anterior(RegistroBancos::registrar(m_nomeClasse, regras))
-    {
-    }
-    ~RegrasDeTeste()
-    {
+          m_anterior(RegistroBancos::registrar(m_nomeClasse, regras)) {}
+    ~RegrasDeTeste() {
         if (m_anterior)
             RegistroBancos::registrar(m_nomeClasse, *m_anterior);
         else

@@ -3,7 +3,6 @@
 #include "common/Errors.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -11,8 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The worked example: agency 1234, account 56789, carteira 109, nosso número 12345678.
-std::unique_ptr<TboTitulo> tituloItau()
-{
+std::unique_ptr<TboTitulo> tituloItau() {
     auto titulo = std::make_unique<TboTitulo>();
     TboCedente& cedente = titulo->Cedente();
     cedente.ContaBancaria().Banco().setCodigo(u"341"_s);
@@ -27,8 +25,7 @@ std::unique_ptr<TboTitulo> tituloItau()
 
 } // namespace
 
-TEST(Banco341, NomeDigitoECampoLivre)
-{
+TEST(Banco341, NomeDigitoECampoLivre) {
     const auto titulo = tituloItau();
     EXPECT_EQ(titulo->Cedente().ContaBancaria().Banco().Nome(), u"Banco Itaú S.A."_s);
     EXPECT_EQ(titulo->DigitoNossoNumero(), u"4"_s);
@@ -38,8 +35,7 @@ TEST(Banco341, NomeDigitoECampoLivre)
 }
 
 // By hand: M10 over 0001 00002 001 00000009 and the field's widths padded with zeros.
-TEST(Banco341, ValoresCurtosSaoCompletadosComZeros)
-{
+TEST(Banco341, ValoresCurtosSaoCompletadosComZeros) {
     auto titulo = tituloItau();
     titulo->Cedente().ContaBancaria().setCodigoAgencia(u"1"_s);
     titulo->Cedente().ContaBancaria().setNumeroConta(u"2"_s);
@@ -50,8 +46,7 @@ TEST(Banco341, ValoresCurtosSaoCompletadosComZeros)
               u"0010000000950001000025000"_s);
 }
 
-TEST(Banco341, FormatarBoleto)
-{
+TEST(Banco341, FormatarBoleto) {
     auto titulo = tituloItau();
     titulo->Cedente().ContaBancaria().setUsoBanco(u"  uso  "_s);
     QString agencia, nosso, carteira, especie, uso;
@@ -64,8 +59,7 @@ TEST(Banco341, FormatarBoleto)
     EXPECT_EQ(uso, u"uso"_s);
 }
 
-TEST(Banco341, LetraNoNossoNumeroEErroDeConversao)
-{
+TEST(Banco341, LetraNoNossoNumeroEErroDeConversao) {
     auto titulo = tituloItau();
     titulo->setNossoNumero(u"1234A678"_s);
     EXPECT_THROW((void)titulo->DigitoNossoNumero(), ConversionError);

@@ -1,11 +1,10 @@
 // quintrel-boleto codigo-barras, run as a separate process.
-#include <gtest/gtest.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,10 +16,10 @@ struct Execucao {
     QByteArray erros;
 };
 
-Execucao executar(const QStringList& argumentos, const QByteArray& entrada = {})
-{
+Execucao executar(const QStringList& argumentos, const QByteArray& entrada = {}) {
     QProcess processo;
-    processo.start(QStringLiteral(QUINTREL_BOLETO_CLI), QStringList{u"codigo-barras"_s} + argumentos);
+    processo.start(QStringLiteral(QUINTREL_BOLETO_CLI),
+                   QStringList{u"codigo-barras"_s} + argumentos);
     processo.write(entrada);
     processo.closeWriteChannel();
     processo.waitForFinished(30000);
@@ -37,11 +36,11 @@ const QByteArray kTituloItau = R"({
 
 } // namespace
 
-TEST(CliCodigoBarras, ArquivoComListaDeTitulos)
-{
+TEST(CliCodigoBarras, ArquivoComListaDeTitulos) {
     QTemporaryFile arquivo;
     ASSERT_TRUE(arquivo.open());
-    arquivo.write("[" + kTituloItau + R"(, {"Cedente": {"ContaBancaria": {"Banco": {"Codigo": "999"}}}}])");
+    arquivo.write("[" + kTituloItau +
+                  R"(, {"Cedente": {"ContaBancaria": {"Banco": {"Codigo": "999"}}}}])");
     arquivo.close();
 
     const Execucao r = executar({arquivo.fileName()});
@@ -66,16 +65,14 @@ TEST(CliCodigoBarras, ArquivoComListaDeTitulos)
               (QJsonObject{{u"erro"_s, u"Os boletos para o banco 999 não estão disponíveis"_s}}));
 }
 
-TEST(CliCodigoBarras, EntradaPadraoComUmTitulo)
-{
+TEST(CliCodigoBarras, EntradaPadraoComUmTitulo) {
     const Execucao r = executar({}, kTituloItau);
     EXPECT_EQ(r.status, 0) << r.erros.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(r.saida).object().value(u"CodigoBarra"_s).toString(),
               u"34191100700000123451091234567841234567897000"_s);
 }
 
-TEST(CliCodigoBarras, JsonInvalidoDizOnde)
-{
+TEST(CliCodigoBarras, JsonInvalidoDizOnde) {
     const Execucao r = executar({u"-"_s}, "[\n {\"Carteira\": }\n]");
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.saida.isEmpty());

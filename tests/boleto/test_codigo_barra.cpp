@@ -4,15 +4,13 @@
 #include "common/Errors.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unique_ptr<TboTitulo> tituloItau()
-{
+std::unique_ptr<TboTitulo> tituloItau() {
     auto titulo = std::make_unique<TboTitulo>();
     TboContaBancaria& conta = titulo->Cedente().ContaBancaria();
     conta.Banco().setCodigo(u"341"_s);
@@ -25,8 +23,7 @@ std::unique_ptr<TboTitulo> tituloItau()
     return titulo;
 }
 
-QString mensagemDe(const std::function<void()>& acao)
-{
+QString mensagemDe(const std::function<void()>& acao) {
     try {
         acao();
     } catch (const Error& e) {
@@ -35,13 +32,11 @@ QString mensagemDe(const std::function<void()>& acao)
     return u"(sem erro)"_s;
 }
 
-QString campoLivreFixo(const TboTitulo&)
-{
+QString campoLivreFixo(const TboTitulo&) {
     return u"1234567890123456789012345"_s;
 }
 
-TboBancoRegras regrasComCampoLivre()
-{
+TboBancoRegras regrasComCampoLivre() {
     TboBancoRegras regras;
     regras.GetCampoLivreCodigoBarra = campoLivreFixo;
     return regras;
@@ -49,17 +44,16 @@ TboBancoRegras regrasComCampoLivre()
 
 } // namespace
 
-TEST(CodigoBarra, ExemploItau)
-{
+TEST(CodigoBarra, ExemploItau) {
     const auto codigo = tituloItau()->CodigoBarra();
     EXPECT_EQ(codigo->Codigo(), u"34191100700000123451091234567841234567897000"_s);
-    EXPECT_EQ(codigo->LinhaDigitavel(), u"34191.09123 34567.841233 45678.970000 1 10070000012345"_s);
+    EXPECT_EQ(codigo->LinhaDigitavel(),
+              u"34191.09123 34567.841233 45678.970000 1 10070000012345"_s);
 }
 
-TEST(CodigoBarra, ValorEmCentavosArredondaMeioParaPar)
-{
+TEST(CodigoBarra, ValorEmCentavosArredondaMeioParaPar) {
     const std::pair<qint64, const char16_t*> casos[] = {
-        {1234540, u"0000012345"}, {1234550, u"0000012346"}, {1234450, u"0000012344"},
+        {1234540, u"0000012345"}, {1234550, u"0000012346"},      {1234450, u"0000012344"},
         {50, u"0000000000"},      {999999999900, u"9999999999"},
     };
     auto titulo = tituloItau();
@@ -72,8 +66,7 @@ TEST(CodigoBarra, ValorEmCentavosArredondaMeioParaPar)
     }
 }
 
-TEST(CodigoBarra, ValorGrandeOuNegativoERecusado)
-{
+TEST(CodigoBarra, ValorGrandeOuNegativoERecusado) {
     auto titulo = tituloItau();
     titulo->setValorDocumento(Money::fromUnits(100'000'000));
     EXPECT_EQ(mensagemDe([&] { titulo->CodigoBarra(); }),
@@ -85,8 +78,7 @@ TEST(CodigoBarra, ValorGrandeOuNegativoERecusado)
     EXPECT_THROW(titulo->CodigoBarra(), ConversionError);
 }
 
-TEST(CodigoBarra, FatorDoVencimento)
-{
+TEST(CodigoBarra, FatorDoVencimento) {
     const std::pair<TDateTime, const char16_t*> casos[] = {
         {0, u"0000"},
         {DayCount::encode(2049, 10, 14), u"0000"},
@@ -98,15 +90,15 @@ TEST(CodigoBarra, FatorDoVencimento)
         titulo->setDataVencimento(vencimento);
         const auto codigo = titulo->CodigoBarra();
         EXPECT_EQ(codigo->Codigo().mid(5, 4), QString::fromUtf16(fator)) << vencimento;
-        EXPECT_TRUE(codigo->LinhaDigitavel().section(u' ', 4).startsWith(QString::fromUtf16(fator)));
+        EXPECT_TRUE(
+            codigo->LinhaDigitavel().section(u' ', 4).startsWith(QString::fromUtf16(fator)));
     }
     // A factor of -1 keeps its sign and the check digit refuses it.
     titulo->setDataVencimento(DayCount::encode(1997, 10, 6));
     EXPECT_THROW(titulo->CodigoBarra(), ConversionError);
 }
 
-TEST(CodigoBarra, BancoOuCampoLivreAusente)
-{
+TEST(CodigoBarra, BancoOuCampoLivreAusente) {
     auto titulo = tituloItau();
     titulo->Cedente().ContaBancaria().Banco().setCodigo(u"999"_s);
     EXPECT_EQ(mensagemDe([&] { titulo->CodigoBarra(); }),
@@ -117,8 +109,7 @@ TEST(CodigoBarra, BancoOuCampoLivreAusente)
               u"A geração de código de barras para títulos do banco 990 não está disponível"_s);
 }
 
-TEST(CodigoBarra, ChaveASBACESoParaOBanco021)
-{
+TEST(CodigoBarra, ChaveASBACESoParaOBanco021) {
     const RegrasDeTeste banco021(u"TboBanco021"_s, regrasComCampoLivre());
     auto titulo = tituloItau();
     titulo->Cedente().ContaBancaria().Banco().setCodigo(u"021"_s);
@@ -131,8 +122,7 @@ TEST(CodigoBarra, ChaveASBACESoParaOBanco021)
     EXPECT_EQ(titulo->ChaveASBACE(), u""_s);
 }
 
-TEST(CodigoBarra, Banco229SaiComoBanco237)
-{
+TEST(CodigoBarra, Banco229SaiComoBanco237) {
     const RegrasDeTeste banco237(u"TboBanco237"_s, regrasComCampoLivre());
     auto titulo = tituloItau();
     titulo->Cedente().ContaBancaria().Banco().setCodigo(u"237"_s);
@@ -143,12 +133,15 @@ TEST(CodigoBarra, Banco229SaiComoBanco237)
     EXPECT_TRUE(codigo229.startsWith(u"2379"_s));
 }
 
-TEST(CodigoBarra, PadraoDuasDeCinco)
-{
+TEST(CodigoBarra, PadraoDuasDeCinco) {
     TboCobCodBar codigo;
     const std::pair<const char16_t*, const char16_t*> casos[] = {
-        {u"12", u"0000" u"1001000011" u"100"},
-        {u"1", u"0000" u"0100101001" u"100"},
+        {u"12", u"0000"
+                u"1001000011"
+                u"100"},
+        {u"1", u"0000"
+               u"0100101001"
+               u"100"},
         {u"1A", u"Erro"},
         {u"", u"0000100"},
     };
@@ -158,8 +151,7 @@ TEST(CodigoBarra, PadraoDuasDeCinco)
     }
 }
 
-TEST(CodigoBarra, Imagem)
-{
+TEST(CodigoBarra, Imagem) {
     const auto codigo = tituloItau()->CodigoBarra();
     const QImage imagem = codigo->Imagem();
     ASSERT_EQ(imagem.size(), QSize(405, 50));

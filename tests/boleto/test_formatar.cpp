@@ -4,8 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(Formatar, CamposDeLarguraFixa)
-{
+TEST(Formatar, CamposDeLarguraFixa) {
     struct Caso {
         QString texto;
         int largura;
@@ -41,13 +40,11 @@ TEST(Formatar, CamposDeLarguraFixa)
         {u"-1"_s, 4, false, u'0', u"00-1"_s},
     };
     for (const auto& caso : casos)
-        EXPECT_EQ(Formatar(caso.texto, caso.largura, caso.aDireita, caso.enchimento),
-                  caso.esperado)
+        EXPECT_EQ(Formatar(caso.texto, caso.largura, caso.aDireita, caso.enchimento), caso.esperado)
             << caso.texto.toStdString() << " / " << caso.largura;
 }
 
-TEST(Formatar, MascarasDoSistema)
-{
+TEST(Formatar, MascarasDoSistema) {
     struct Caso {
         QString mascara;
         QString texto;
@@ -67,8 +64,7 @@ TEST(Formatar, MascarasDoSistema)
             << caso.mascara.toStdString() << " / " << caso.texto.toStdString();
 }
 
-TEST(Formatar, RetiraZerosEsquerda)
-{
+TEST(Formatar, RetiraZerosEsquerda) {
     const std::pair<QString, QString> casos[] = {
         {u"000123"_s, u"123"_s}, {u"00-5"_s, u"-5"_s}, {u"0000"_s, u""_s},
         {u""_s, u""_s},          {u"0A12"_s, u"12"_s}, {u"1000"_s, u"1000"_s},
@@ -77,8 +73,7 @@ TEST(Formatar, RetiraZerosEsquerda)
         EXPECT_EQ(RetiraZerosEsquerda(valor), esperado) << valor.toStdString();
 }
 
-TEST(Formatar, CopiarNuncaDevolveOTextoInteiroPorEngano)
-{
+TEST(Formatar, CopiarNuncaDevolveOTextoInteiroPorEngano) {
     struct Caso {
         qsizetype inicio;
         qsizetype quantidade;

@@ -7,8 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(Modelo, ValoresIniciais)
-{
+TEST(Modelo, ValoresIniciais) {
     const TboTitulo titulo;
     EXPECT_EQ(titulo.TipoOcorrencia(), toRemessaRegistrar);
     EXPECT_EQ(titulo.EspecieDocumento(), edRecibo);
@@ -32,11 +31,10 @@ TEST(Modelo, ValoresIniciais)
     EXPECT_EQ(cobranca.Titulos().Count(), 0);
 }
 
-TEST(Modelo, CodigoEDigitoDoBanco)
-{
+TEST(Modelo, CodigoEDigitoDoBanco) {
     const std::tuple<QString, QString, QString> casos[] = {
-        {u"41"_s, u"041"_s, u"8"_s},   {u"1"_s, u"001"_s, u"9"_s},   {u"000"_s, u""_s, u""_s},
-        {u"0"_s, u""_s, u""_s},        {u""_s, u""_s, u""_s},        {u"12345"_s, u"345"_s, u"0"_s},
+        {u"41"_s, u"041"_s, u"8"_s},  {u"1"_s, u"001"_s, u"9"_s},   {u"000"_s, u""_s, u""_s},
+        {u"0"_s, u""_s, u""_s},       {u""_s, u""_s, u""_s},        {u"12345"_s, u"345"_s, u"0"_s},
         {u"237"_s, u"237"_s, u"2"_s}, {u"104"_s, u"104"_s, u"0"_s}, {u"341"_s, u"341"_s, u"7"_s},
     };
     for (const auto& [escrito, guardado, digito] : casos) {
@@ -47,8 +45,7 @@ TEST(Modelo, CodigoEDigitoDoBanco)
     }
 }
 
-TEST(Modelo, EstadoECepSaoCortados)
-{
+TEST(Modelo, EstadoECepSaoCortados) {
     TboEndereco endereco;
     endereco.setEstado(u"SPX"_s);
     endereco.setCEP(u"123456789"_s);
@@ -58,8 +55,7 @@ TEST(Modelo, EstadoECepSaoCortados)
 
 namespace {
 
-void preencher(TboTitulo& t)
-{
+void preencher(TboTitulo& t) {
     t.setTipoOcorrencia(toRetornoLiquidado);
     t.setOcorrenciaOriginal(u"06"_s);
     t.setMotivoRejeicaoComando(u"MR"_s);
@@ -150,8 +146,7 @@ void preencher(TboTitulo& t)
 
 } // namespace
 
-TEST(Modelo, AssignCopiaOsDadosDoTituloENaoOsDeOutrasPartes)
-{
+TEST(Modelo, AssignCopiaOsDadosDoTituloENaoOsDeOutrasPartes) {
     TboTitulo origem;
     preencher(origem);
     TboTitulo copia;
@@ -176,11 +171,11 @@ TEST(Modelo, AssignCopiaOsDadosDoTituloENaoOsDeOutrasPartes)
                                copia.DataProtesto(),      copia.DataBaixa()};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(datas[i], i + 1);
-    const Money valores[] = {copia.ValorDocumento(),     copia.ValorDespesaCobranca(),
-                             copia.ValorAbatimento(),    copia.ValorDesconto(),
-                             copia.ValorMoraJuros(),     copia.ValorIOF(),
+    const Money valores[] = {copia.ValorDocumento(),      copia.ValorDespesaCobranca(),
+                             copia.ValorAbatimento(),     copia.ValorDesconto(),
+                             copia.ValorMoraJuros(),      copia.ValorIOF(),
                              copia.ValorOutrasDespesas(), copia.ValorOutrosCreditos(),
-                             copia.DescontoAbatimento(), copia.ValorCobrado()};
+                             copia.DescontoAbatimento(),  copia.ValorCobrado()};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(valores[i], Money::fromCents(101 + i));
     EXPECT_EQ(copia.Instrucoes(), (QStringList{u"linha 1"_s, u"linha 2"_s}));
@@ -247,8 +242,7 @@ TEST(Modelo, AssignCopiaOsDadosDoTituloENaoOsDeOutrasPartes)
     EXPECT_EQ(copia.Cedente().ContaBancaria().Banco().Codigo(), u"341"_s);
 }
 
-TEST(Modelo, CedenteRecebeDeUmaPessoaSoOsDadosDePessoa)
-{
+TEST(Modelo, CedenteRecebeDeUmaPessoaSoOsDadosDePessoa) {
     TboCedente cedente;
     cedente.setCodigoCedente(u"777"_s);
     TboPessoa pessoa;
@@ -270,8 +264,7 @@ struct TituloDerivado : TboTitulo {};
 
 } // namespace
 
-TEST(Modelo, ListaDeTitulosPossuiSeusItens)
-{
+TEST(Modelo, ListaDeTitulosPossuiSeusItens) {
     TboTitulo original;
     original.setNossoNumero(u"1"_s);
     TboTituloList lista;
@@ -309,8 +302,7 @@ TEST(Modelo, ListaDeTitulosPossuiSeusItens)
     EXPECT_EQ(lista.GetItem(1).NossoNumero(), u"2"_s);
 }
 
-TEST(Modelo, ListaRecusaIndiceForaDosLimitesETituloVazio)
-{
+TEST(Modelo, ListaRecusaIndiceForaDosLimitesETituloVazio) {
     TboTituloList lista;
     lista.Add(TboTitulo());
     try {

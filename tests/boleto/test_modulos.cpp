@@ -2,11 +2,9 @@
 #include "boleto/TboTitulo.h"
 #include "common/Errors.h"
 
-#include <gtest/gtest.h>
-
 #include <QLocale>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -19,15 +17,13 @@ struct CasoModulo {
     const char16_t* esperado;
 };
 
-QString m11(QStringView v, int base, bool resto)
-{
+QString m11(QStringView v, int base, bool resto) {
     return Modulo11(v, base, resto);
 }
 
 } // namespace
 
-TEST(Modulos, DigitosConhecidos)
-{
+TEST(Modulos, DigitosConhecidos) {
     const auto digito9 = [](QStringView v) { return m11(v, 9, false); };
     const auto resto9 = [](QStringView v) { return m11(v, 9, true); };
     const CasoModulo casos[] = {
@@ -40,7 +36,8 @@ TEST(Modulos, DigitosConhecidos)
         {"Modulo11 5 (resto 10)", digito9, u"5", u"1"},
         {"Modulo11 5 resto", resto9, u"5", u"10"},
         {"Modulo11 1234 resto", resto9, u"1234", u"8"},
-        {"Modulo11 base 7 ciclo", [](QStringView v) { return m11(v, 7, true); }, u"11111111", u"10"},
+        {"Modulo11 base 7 ciclo", [](QStringView v) { return m11(v, 7, true); }, u"11111111",
+         u"10"},
         {"Modulo10 18", Modulo10, u"18", u"2"},
         {"Modulo10 5", Modulo10, u"5", u"9"},
         {"Modulo10 123", Modulo10, u"123", u"0"},
@@ -58,8 +55,7 @@ TEST(Modulos, DigitosConhecidos)
         EXPECT_EQ(caso.calcular(caso.valor), QString::fromUtf16(caso.esperado)) << caso.rotina;
 }
 
-TEST(Modulos, CaractereNaoNumericoFalhaComErroDeConversao)
-{
+TEST(Modulos, CaractereNaoNumericoFalhaComErroDeConversao) {
     const std::function<QString(QStringView)> rotinas[] = {
         Modulo10,
         [](QStringView v) { return Modulo11(v); },
@@ -74,13 +70,11 @@ TEST(Modulos, CaractereNaoNumericoFalhaComErroDeConversao)
     }
 }
 
-TEST(Modulos, ModuloRuralRecusaMaisDe21Caracteres)
-{
+TEST(Modulos, ModuloRuralRecusaMaisDe21Caracteres) {
     EXPECT_THROW(ModuloRural(u"1234567890123456789012"), ConversionError);
 }
 
-TEST(Modulos, FatorVencimento)
-{
+TEST(Modulos, FatorVencimento) {
     struct Caso {
         TDateTime data;
         const char* esperado;
@@ -102,8 +96,7 @@ TEST(Modulos, FatorVencimento)
         EXPECT_EQ(CalcularFatorVencimento(caso.data), QLatin1String(caso.esperado)) << caso.data;
 }
 
-TEST(Modulos, ModuloHsbcSegueOFormatoRegional)
-{
+TEST(Modulos, ModuloHsbcSegueOFormatoRegional) {
     TboTitulo titulo;
     const QString virgula = QLocale::system().decimalPoint();
     EXPECT_EQ(titulo.ModuloHsbc(u"1"_s, u"2"_s, u"3"_s), u"6"_s);

@@ -2,17 +2,15 @@
 #include "boleto/TboTitulo.h"
 #include "common/Errors.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString mensagemDe(const std::function<void()>& acao)
-{
+QString mensagemDe(const std::function<void()>& acao) {
     try {
         acao();
     } catch (const Error& e) {
@@ -21,33 +19,28 @@ QString mensagemDe(const std::function<void()>& acao)
     return u"(sem erro)"_s;
 }
 
-QString nomeDeTeste()
-{
+QString nomeDeTeste() {
     return u"Banco de Teste"_s;
 }
 
 // A digit that shows which title the rule read.
-QString digitoDeTeste(const TboTitulo& ATitulo)
-{
+QString digitoDeTeste(const TboTitulo& ATitulo) {
     return ATitulo.NossoNumero().right(1);
 }
 
-TboBancoRegras regrasSoComNome()
-{
+TboBancoRegras regrasSoComNome() {
     TboBancoRegras regras;
     regras.GetNomeBanco = nomeDeTeste;
     return regras;
 }
 
-TboBancoRegras regrasComDigito()
-{
+TboBancoRegras regrasComDigito() {
     TboBancoRegras regras = regrasSoComNome();
     regras.CalcularDigitoNossoNumero = digitoDeTeste;
     return regras;
 }
 
-std::unique_ptr<TboTitulo> tituloDoBanco(const QString& codigo)
-{
+std::unique_ptr<TboTitulo> tituloDoBanco(const QString& codigo) {
     auto titulo = std::make_unique<TboTitulo>();
     titulo->Cedente().ContaBancaria().Banco().setCodigo(codigo);
     titulo->setNossoNumero(u"12345"_s);
@@ -56,8 +49,7 @@ std::unique_ptr<TboTitulo> tituloDoBanco(const QString& codigo)
 
 } // namespace
 
-TEST(Registro, BancoOuOperacaoAusenteDaoAsMensagensDoSistema)
-{
+TEST(Registro, BancoOuOperacaoAusenteDaoAsMensagensDoSistema) {
     const RegrasDeTeste registradas(u"TboBanco990"_s, regrasSoComNome());
     TboBanco banco;
 
@@ -66,9 +58,16 @@ TEST(Registro, BancoOuOperacaoAusenteDaoAsMensagensDoSistema)
         QString mensagem;
     };
     const Caso casos[] = {
-        {[&] { banco.setCodigo(u"999"_s); (void)banco.Nome(); },
+        {[&] {
+             banco.setCodigo(u"999"_s);
+             (void)banco.Nome();
+         },
          u"O banco 999 não está disponível"_s},
-        {[&] { banco.setCodigo(u""_s); (void)banco.Nome(); }, u"O banco 000 não está disponível"_s},
+        {[&] {
+             banco.setCodigo(u""_s);
+             (void)banco.Nome();
+         },
+         u"O banco 000 não está disponível"_s},
         {[] { (void)tituloDoBanco(u""_s)->DigitoNossoNumero(); },
          u"Os boletos para o banco 000 não estão disponíveis"_s},
         {[] { (void)tituloDoBanco(u"999"_s)->DigitoNossoNumero(); },
@@ -85,8 +84,7 @@ TEST(Registro, BancoOuOperacaoAusenteDaoAsMensagensDoSistema)
               u"O nome do banco 991 não está disponível"_s);
 }
 
-TEST(Registro, OperacoesRegistradasSaoChamadasComOTitulo)
-{
+TEST(Registro, OperacoesRegistradasSaoChamadasComOTitulo) {
     const RegrasDeTeste registradas(u"TboBanco990"_s, regrasComDigito());
     TboBanco banco;
     banco.setCodigo(u"990"_s);
@@ -95,31 +93,30 @@ TEST(Registro, OperacoesRegistradasSaoChamadasComOTitulo)
     EXPECT_TRUE(RegistroBancos::nomesRegistrados().contains(u"TboBanco990"_s));
 }
 
-TEST(Registro, RegistroDeTesteDevolveOAnteriorAoSair)
-{
+TEST(Registro, RegistroDeTesteDevolveOAnteriorAoSair) {
     {
         const RegrasDeTeste primeiro(u"TboBanco992"_s, regrasSoComNome());
         {
             const RegrasDeTeste segundo(u"TboBanco992"_s, regrasComDigito());
-            EXPECT_NE(RegistroBancos::localizar(u"TboBanco992")->CalcularDigitoNossoNumero, nullptr);
+            EXPECT_NE(RegistroBancos::localizar(u"TboBanco992")->CalcularDigitoNossoNumero,
+                      nullptr);
         }
         EXPECT_EQ(RegistroBancos::localizar(u"TboBanco992")->CalcularDigitoNossoNumero, nullptr);
     }
     EXPECT_EQ(RegistroBancos::localizar(u"TboBanco992"), nullptr);
 }
 
-TEST(Registro, NomeDeClasseInvalidoERecusado)
-{
+TEST(Registro, NomeDeClasseInvalidoERecusado) {
     for (const char16_t* nome : {u"TboBanco99", u"TboBanco1234", u"Banco341", u"TboBancoABC"})
         EXPECT_THROW(RegistroBancos::registrar(nome, TboBancoRegras{}), Error);
     EXPECT_EQ(RegistroBancos::localizar(u"TboBancoABC"), nullptr);
 }
 
 // 229 is served by the rules of 237, and messages then name 237.
-TEST(Registro, Banco229UsaAsRegrasDo237)
-{
+TEST(Registro, Banco229UsaAsRegrasDo237) {
     const RegrasDeTeste regras237(u"TboBanco237"_s, regrasComDigito());
-    EXPECT_EQ(tituloDoBanco(u"229"_s)->DigitoNossoNumero(), tituloDoBanco(u"237"_s)->DigitoNossoNumero());
+    EXPECT_EQ(tituloDoBanco(u"229"_s)->DigitoNossoNumero(),
+              tituloDoBanco(u"237"_s)->DigitoNossoNumero());
     EXPECT_EQ(tituloDoBanco(u"229"_s)->DigitoNossoNumero(), u"5"_s);
 
     const RegrasDeTeste semDigito(u"TboBanco237"_s, regrasSoComNome());

@@ -1,16 +1,14 @@
 #include "boleto/TituloJson.h"
 #include "common/Errors.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonObject>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString erroAoLer(const QByteArray& json)
-{
+QString erroAoLer(const QByteArray& json) {
     TboTitulo titulo;
     try {
         LerTituloJson(LerDocumentoJson(json).object(), titulo);
@@ -22,8 +20,7 @@ QString erroAoLer(const QByteArray& json)
 
 } // namespace
 
-TEST(TituloJson, LeNomesEAninhamentoDoModelo)
-{
+TEST(TituloJson, LeNomesEAninhamentoDoModelo) {
     TboTitulo titulo;
     LerTituloJson(LerDocumentoJson(R"({
         "NossoNumero": "12345678", "Carteira": "109",
@@ -37,7 +34,9 @@ TEST(TituloJson, LeNomesEAninhamentoDoModelo)
                     "Endereco": {"Cidade": "São Paulo", "Estado": "SP"}},
         "Sacado": {"Nome": "Cliente"},
         "EmissaoQrCode": {"Gerar": 1, "ChavePIX": "chave"}
-    })").object(), titulo);
+    })")
+                      .object(),
+                  titulo);
 
     EXPECT_EQ(titulo.NossoNumero(), u"12345678"_s);
     EXPECT_EQ(titulo.DataVencimento(), DayCount::encode(2025, 3, 1));
@@ -58,8 +57,7 @@ TEST(TituloJson, LeNomesEAninhamentoDoModelo)
     EXPECT_EQ(titulo.AceiteDocumento(), adNao);
 }
 
-TEST(TituloJson, ErrosDizemOndeEOQue)
-{
+TEST(TituloJson, ErrosDizemOndeEOQue) {
     const std::pair<QByteArray, QString> casos[] = {
         {R"({"Cedente": {"ContaBancaria": {"Banco": {"Codigo": 341}}}})",
          u"Cedente.ContaBancaria.Banco.Codigo: esperado um texto"_s},

@@ -6,36 +6,31 @@
 
 namespace {
 
-QString comZeros(const QString& valor, int largura)
-{
+QString comZeros(const QString& valor, int largura) {
     return Formatar(valor, largura, false, u'0');
 }
 
-QString GetNomeBanco()
-{
+QString GetNomeBanco() {
     return QStringLiteral("Banco Itaú S.A.");
 }
 
-QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
-{
+QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo) {
     const TboContaBancaria& conta = ATitulo.Cedente().ContaBancaria();
     return Modulo10(comZeros(conta.CodigoAgencia(), 4) + comZeros(conta.NumeroConta(), 5) +
                     comZeros(ATitulo.Carteira(), 3) + comZeros(ATitulo.NossoNumero(), 8));
 }
 
-QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
-{
+QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo) {
     const TboContaBancaria& conta = ATitulo.Cedente().ContaBancaria();
-    const QString agenciaConta = comZeros(conta.CodigoAgencia(), 4) + comZeros(conta.NumeroConta(), 5);
+    const QString agenciaConta =
+        comZeros(conta.CodigoAgencia(), 4) + comZeros(conta.NumeroConta(), 5);
     return comZeros(ATitulo.Carteira(), 3) + comZeros(ATitulo.NossoNumero(), 8) +
            CalcularDigitoNossoNumero(ATitulo) + agenciaConta + Modulo10(agenciaConta) +
            QStringLiteral("000");
 }
 
-void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente,
-                    QString& ANossoNumero, QString& ACarteira, QString& AEspecieDocumento,
-                    QString& AUsoBanco)
-{
+void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                    QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) {
     const TboCedente& cedente = ATitulo.Cedente();
     const TboContaBancaria& conta = cedente.ContaBancaria();
     AAgenciaCodigoCedente = comZeros(conta.CodigoAgencia(), 4) + u'/' +
@@ -50,8 +45,7 @@ void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente,
 
 } // namespace
 
-TboBancoRegras regrasTboBanco341()
-{
+TboBancoRegras regrasTboBanco341() {
     TboBancoRegras regras;
     regras.GetNomeBanco = GetNomeBanco;
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
