@@ -753,3 +753,54 @@ TEST_F(PspHttps, WorkersQueryInParallel)
         t.join();
     EXPECT_EQ(failures.load(), 0);
 }
+
+TEST_F(PspHttps, LogLinesCarryTheirTextsAtTheirLevels)
+{
+    const QString id = createdLocation(*s_sandbox);
+    QByteArray logs[5];
+    for (int nivel = 1; nivel <= 4; ++nivel) {
+        auto c = client(ambTeste, *s_sandbox);
+        c->pix.NivelLog = nivel;
+        c->pix.ArqLOG = s_dir->filePath(QStringLiteral("niveis-%1.log").arg(nivel));
+        ASSERT_TRUE(c->psp.epLoc().ConsultarLocation(id));
+        QFile file(c->pix.ArqLOG);
+        if (file.open(QIODevice::ReadOnly))
+            logs[nivel] = file.readAll();
+    }
+    const QString token = s_sandbox->baseUrl() + QStringLiteral("/api/jwt");
+    const QString url = s_sandbox->baseUrl() + SandboxLoc + QLatin1Char('/') + id;
+    // Each line is written from its level up, never below it.
+    const struct {
+        int nivel;
+        QString linha;
+    } lines[] = {
+        {2, QStringLiteral("ConsultarLocation( %1 )\r\n").arg(id)},
+        {3, QStringLiteral("PrepararHTTP\r\n")},
+        {3, QStringLiteral("Autenticar\r\n")},
+        {3, QStringLiteral("LimparHTTP\r\n")},
+        {2, QStringLiteral("TransmitirHttp( POST, %1 )\r\n").arg(token)},
+        {3, QStringLiteral("ConfigurarHTTP\r\n")},
+        {4, QStringLiteral("ConfigurarProxy\r\n")},
+        {4, QStringLiteral("ConfigurarTimeOut\r\n")},
+        {3, QStringLiteral("ConfigurarHeaders( POST, %1 )\r\n").arg(token)},
+        {3, QStringLiteral("  Req.Headers:\r\nAccept-Encoding: gzip, compress, deflate\r\nx-correlationID: {")},
+        {3, QStringLiteral("  Req.Body:\r\ngrant_type=client_credentials&")},
+        {2, QStringLiteral("  ResultCode: 200 - OK\r\n")},
+        {4, QStringLiteral("  Sock.LastError: 0\r\n")},
+        {4, QStringLiteral("  Resp.Headers:\r\n")},
+        {3, QStringLiteral("Resp.Body:\r\n{")},
+        {2, QStringLiteral("AcessarEndPoint( GET, /loc )\r\n")},
+        {3, QStringLiteral("ConfigurarAutenticacao( GET, /loc )\r\n")},
+        {4, QStringLiteral("CalcularURLEndPoint( GET, /loc )\r\n")},
+        {4, QStringLiteral("  %1\r\n").arg(url)},
+        {2, QStringLiteral("TransmitirHttp( GET, %1 )\r\n").arg(url)},
+        {2, QStringLiteral("  ResultCode:200\r\n")},
+        {3, QStringLiteral("  RespostaHttp: {")},
+    };
+    EXPECT_TRUE(logs[1].isEmpty()) << logs[1].toStdString();
+    for (const auto& l : lines) {
+        const QByteArray text = " - " + l.linha.toLatin1();
+        EXPECT_TRUE(logs[l.nivel].contains(text)) << l.linha.toStdString();
+        EXPECT_FALSE(logs[l.nivel - 1].contains(text)) << l.linha.toStdString();
+    }
+}
