@@ -5,6 +5,7 @@
 #include "common/DayCount.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,6 +30,17 @@ public:
     void setTipoMovimento(TTipoMovimento AValue) { fTipoMovimento = AValue; }
     TboTituloList& Titulos() { return *fTitulos; }
     const TboTituloList& Titulos() const { return *fTitulos; }
+
+    // Writes the titles to NomeArquivo in the remittance layout of the first
+    // title's bank; nothing is written when the bank's writer fails.
+    bool GerarRemessa();
+    // Replaces Titulos with the titles of the return file NomeArquivo.
+    bool LerRetorno();
+
+    // The file and its titles as text lines, new on every call. Built by
+    // the output library (quintrel_boleto_output).
+    std::unique_ptr<QStringList> Relatorio() const { return GerarRelatorio(); }
+    std::unique_ptr<QStringList> GerarRelatorio() const;
 
 private:
     QString fNomeArquivo;

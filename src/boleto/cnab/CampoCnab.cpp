@@ -1,0 +1,195 @@
+#include "boleto/cnab/CampoCnab.h"
+
+#include "boleto/Formatar.h"
+#include "boleto/TboTitulo.h"
+#include "common/Errors.h"
+
+#include <cmath>
+
+namespace {
+
+// Writes the rightmost `largura` decimal digits of a non-negative number.
+void escreverDigitos(char16_t* destino, int largura, std::uint64_t numero)
+{
+    for (int i = largura - 1; i >= 0; --i) {
+        destino[i] = static_cast<char16_t>(u'0' + numero % 10);
+        numero /= 10;
+    }
+}
+
+void escreverDoisDigitos(char16_t* destino, int numero)
+{
+    escreverDigitos(destino, 2, static_cast<std::uint64_t>(numero));
+}
+
+void escreverFormatado(char16_t* destino, int largura, QStringView texto, bool aDireita,
+                       char16_t enchimento)
+{
+    const QString campo = Formatar(texto, largura, aDireita, QChar(enchimento));
+    std::copy_n(reinterpret_cast<const char16_t*>(campo.utf16()), largura, destino);
+}
+
+std::uint64_t centavos(const Campo& campo, const ContextoRemessa& contexto)
+{
+    const std::int64_t valor = campo.valor(contexto).toCents();
+    std::uint64_t limite = 1;
+    for (int i = 0; i < campo.largura; ++i)
+        limite *= 10;
+    if (valor < 0 || static_cast<std::uint64_t>(valor) >= limite)
+        throw Error(QStringLiteral("Valor inválido para o campo %1 em remessa - Nosso número: %2 / "
+                                   "Seu número: %3")
+                        .arg(QString::fromUtf16(campo.nome), contexto.titulo.NossoNumero(),
+                             contexto.titulo.SeuNumero()));
+    return static_cast<std::uint64_t>(valor);
+}
+
+// A zero date has no characters of its own: its field is all zeros.
+void escreverData(char16_t* destino, const Campo& campo, TDateTime valor)
+{
+    if (valor == 0) {
+        std::fill_n(destino, campo.largura, u'0');
+        return;
+    }
+    if (campo.formato == Formato::Hora6) {
+        const QTime hora = DayCount::toTime(valor);
+        escreverDoisDigitos(destino, hora.hour());
+        escreverDoisDigitos(destino + 2, hora.minute());
+        escreverDoisDigitos(destino + 4, hora.second());
+        return;
+    }
+    const QDate dia = DayCount::toDate(valor);
+    escreverDoisDigitos(destino, dia.day());
+    escreverDoisDigitos(destino + 2, dia.month());
+    if (campo.formato == Formato::Data6)
+        escreverDoisDigitos(destino + 4, dia.year() % 100);
+    else
+        escreverDigitos(destino + 4, 4, static_cast<std::uint64_t>(dia.year()));
+}
+
+void escreverCampo(char16_t* destino, const Campo& campo, const ContextoRemessa& contexto)
+{
+    const int largura = campo.largura;
+    switch (campo.formato) {
+    case Formato::Literal:
+        std::copy_n(campo.literal, largura, destino);
+        return;
+    case Formato::Brancos:
+        std::fill_n(destino, largura, u' ');
+        return;
+    case Formato::Zeros:
+        std::fill_n(destino, largura, u'0');
+        return;
+    case Formato::Texto:
+        escreverFormatado(destino, largura, campo.texto(contexto), true, u' ');
+        return;
+    case Formato::TextoZeros:
+        escreverFormatado(destino, largura, campo.texto(contexto), true, u'0');
+        return;
+    case Formato::NumeroBrancos:
+        escreverFormatado(destino, largura, campo.texto(contexto), false, u' ');
+        return;
+    case Formato::Numerico:
+        if (campo.numero)
+            escreverDigitos(destino, largura, static_cast<std::uint64_t>(campo.numero(contexto)));
+        else
+            escreverFormatado(destino, largura, campo.texto(contexto), false, u'0');
+        return;
+    case Formato::Valor:
+        escreverDigitos(destino, largura, centavos(campo, contexto));
+        return;
+    case Formato::Data6:
+    case Formato::Data8:
+    case Formato::Hora6:
+        escreverData(destino, campo, campo.data(contexto));
+        return;
+    }
+}
+
+bool soDigitos(QStringView texto)
+{
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool tudo(QStringView texto, char16_t caractere)
+{
+    for (QChar c : texto)
+        if (c != caractere)
+            return false;
+    return true;
+}
+
+int numeroDe(QStringView digitos)
+{
+    int numero = 0;
+    for (QChar c : digitos)
+        numero = numero * 10 + (c.unicode() - u'0');
+    return numero;
+}
+
+TDateTime lerData(QStringView texto, qsizetype tamanho, int (*ano)(int))
+{
+    if (texto.size() == tamanho && (tudo(texto, u'0') || tudo(texto, u' ')))
+        return 0;
+    if (texto.size() != tamanho || !soDigitos(texto))
+        throw ConversionError::notDate(texto.toString());
+    const QDate dia(ano(numeroDe(texto.sliced(4))), numeroDe(texto.sliced(2, 2)),
+                    numeroDe(texto.first(2)));
+    if (!dia.isValid())
+        throw ConversionError::notDate(texto.toString());
+    return DayCount::fromDate(dia);
+}
+
+} // namespace
+
+QString MontarRegistro(Layout campos, int tamanho, const ContextoRemessa& contexto)
+{
+    QString registro(tamanho, u' ');
+    char16_t* inicio = reinterpret_cast<char16_t*>(registro.data());
+    for (const Campo& campo : campos)
+        escreverCampo(inicio + campo.inicio - 1, campo, contexto);
+    return registro;
+}
+
+QStringView CampoRetorno(QStringView linha, int inicio, int largura)
+{
+    return CopiarView(linha, inicio, largura);
+}
+
+int LerInteiro(QStringView texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && texto[i] == u' ')
+        ++i;
+    bool negativo = false;
+    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
+        negativo = texto[i++] == u'-';
+    const QStringView digitos = texto.sliced(i);
+    if (digitos.isEmpty() || digitos.size() > 9 || !soDigitos(digitos))
+        throw ConversionError::notInteger(texto.toString());
+    const int numero = numeroDe(digitos);
+    return negativo ? -numero : numero;
+}
+
+Money LerValor(QStringView texto)
+{
+    const QStringView digitos = texto.trimmed();
+    if (digitos.isEmpty() || digitos.size() > 17 || !soDigitos(digitos))
+        throw ConversionError::notFloat(texto.toString());
+    std::int64_t cents = 0;
+    for (QChar c : digitos)
+        cents = cents * 10 + (c.unicode() - u'0');
+    return Money::fromCents(cents);
+}
+
+TDateTime LerData6(QStringView texto)
+{
+    return lerData(texto, 6, [](int yy) { return yy > 69 ? 1900 + yy : 2000 + yy; });
+}
+
+TDateTime LerData8(QStringView texto)
+{
+    return lerData(texto, 8, [](int yyyy) { return yyyy; });
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "boleto/BoletoTipos.h"
+#include "boleto/cnab/CampoCnab.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <span>
+#include <utility>
+
+class TboCobranca;
+class TboTitulo;
+
+// One row of a code table of a layout.
+template <typename Chave, typename Valor> struct Codigo {
+    Chave chave;
+    Valor valor;
+};
+
+template <typename Chave, typename Valor>
+std::optional<Valor> ProcurarCodigo(std::span<const Codigo<Chave, Valor>> tabela, Chave chave)
+{
+    for (const auto& linha : tabela)
+        if (linha.chave == chave)
+            return linha.valor;
+    return std::nullopt;
+}
+
+// One field of a return record and where it goes in the working title.
+struct CampoLeitura {
+    int inicio;
+    int largura;
+    void (*ler)(TboTitulo& titulo, QStringView campo);
+};
+
+// Reads the fields of a table from a line into the title.
+void LerCampos(std::span<const CampoLeitura> campos, QStringView linha, TboTitulo& titulo);
+
+// "Titulo não pertence ao banco %s - %s" unless the title's account is of
+// the writer's bank.
+void ExigirBancoDoTitulo(const TboTitulo& titulo, const BancoArquivo& banco);
+
+// "Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s".
+[[noreturn]] void OcorrenciaInvalida(const TboTitulo& titulo);
+
+// The layouts of a file: header records, the records of each title, trailer
+// records, and the check every title passes before its records are built.
+struct LayoutArquivo {
+    int tamanho;
+    std::span<const Layout> cabecalhos;
+    std::span<const Layout> detalhes;
+    std::span<const Layout> rodapes;
+    void (*exigirBanco)(const TboTitulo& titulo, const BancoArquivo& banco);
+};
+
+// Replaces the lines with the records of all titles of the collection.
+void MontarArquivo(QStringList& linhas, const TboCobranca& cobranca, const BancoArquivo& banco,
+                   const LayoutArquivo& layout);
+
+// "O retorno está vazio. Não há dados para processar".
+void ExigirRetornoComLinhas(const QStringList& retorno);
+
+// The CNAB 400 detail records: the lines from the second to the last but
+// one whose first character is "1". Each is read into the working title
+// and a copy of it appended to the collection.
+void LerDetalhes400(TboCobranca& cobranca, const QStringList& retorno, TboTitulo& trabalho,
+                    std::span<const CampoLeitura> campos);
+
+// Inscription type codes of the holder's tax number.
+QString Inscricao400(TTipoInscricao tipo);
+TTipoInscricao InscricaoDoRetorno(QStringView codigo, QStringView fisica, QStringView juridica);
+
+// Street, number and complement separated by one blank.
+QString EnderecoCompleto(const TboTitulo& titulo);
+
+inline constexpr QStringView kCabecalhoRetorno400 = u"02RETORNO01COBRANCA";
