@@ -1,5 +1,7 @@
 #include "pix/PixHttpClient.h"
 
+#include "pix/PixProcess.h"
+
 #include <curl/curl.h>
 
 #include <string>
@@ -70,6 +72,7 @@ curl_blob blobOf(const QByteArray& data)
 
 HttpClient::HttpClient() : m_impl(std::make_unique<Impl>())
 {
+    initPixProcess();
     m_impl->curl = curl_easy_init();
     m_impl->owner = this;
 }

@@ -3,6 +3,7 @@
 // Process-wide set-up of the PSP client's libraries: libcurl's global state,
 // OpenSSL's "legacy" and "default" providers (older PFX files use legacy
 // ciphers) and SIGPIPE ignored (a peer closing a TLS connection must not end
-// the process). Call once on the main thread before any worker starts; later
-// calls do nothing.
+// the process). Best called on the main thread before any worker starts;
+// every HTTP client also makes sure of it, so a program that forgets is still
+// safe. Later calls do nothing.
 void initPixProcess();

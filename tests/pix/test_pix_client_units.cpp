@@ -16,6 +16,8 @@
 
 #include <zlib.h>
 
+#include <csignal>
+
 namespace {
 
 QByteArray deflateWith(const QByteArray& data, int windowBits)
@@ -290,4 +292,13 @@ TEST(PixCDLocComponent, LinkIsForgottenOnEitherSide)
         other.SetPSP(&psp);
     }
     EXPECT_EQ(psp.PixCD(), nullptr);
+}
+
+TEST(PixProcess, AnyClientLeavesAPeerClosingItsConnectionHarmless)
+{
+    // This program never calls the process set-up itself.
+    TPixCDPSP psp;
+    struct sigaction action {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
 }
