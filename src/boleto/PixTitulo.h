@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/DayCount.h"
+#include "pix/PixCDPSPItau.h"
+#include "pix/PixSchemas.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Pix settings of a title: everything needed to emit or look up its charge.
@@ -36,6 +39,10 @@ struct TEmissaoQrCode {
     QString TXID;
     QString idLocation;
     QString Location;
+    // Where the bank's API lives and which private CA vouches for it:
+    // settings of the installation, defaulting to the bank's own hosts.
+    TItauHosts Hosts;
+    QString ArquivoCA;
 };
 
 // The QR code of a title's charge; the title keeps one for its whole life.
@@ -44,4 +51,23 @@ struct TQrCodePIX {
     QString Location;
     QString QrCode;
     QString IdTX;
+};
+
+// A Pix payment as a charge query reports it.
+struct TPagamentoPix {
+    QString endToEndId;
+    double Valor = 0;
+    TDateTime DataHora = 0;
+    TPixStatusCobranca Status = stcNENHUM;
+    QByteArray Retorno; // JSON text of the whole charge
+};
+
+// The result of a charge query. It holds its own copy of the QR values, so
+// it never shares or owns the title's holder.
+struct TConsultaImediata {
+    TQrCodePIX QrCodePIX;
+    TPixCobCompleta CobCompleta;
+    TPagamentoPix DadosPagamento;
+    QString ConsultaJson; // the txid the location gave
+    QString RetornoJson;  // JSON text of CobCompleta
 };

@@ -138,6 +138,16 @@ public:
     // Sum of three decimal numbers in the system's regional number format.
     QString ModuloHsbc(const QString& Valor1, const QString& Valor2, const QString& Valor3) const;
 
+    // Pix operations on EmissaoQrCode; each acts only when Gerar is 1. The
+    // query reports nothing but what it found and raises nothing; the result
+    // is the caller's and holds its own copy of the QR values.
+    std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId();
+    TQrCodePIX& ConsultarLocation();
+    // The emission methods let every error through to the caller.
+    TQrCodePIX& GerarCobrancaImediataPix();
+    TQrCodePIX& GerarCobrancaPix();
+    TQrCodePIX& GerarLocationPix();
+
 private:
     std::unique_ptr<TboCedente> fCedente;
     std::unique_ptr<TboPessoa> fSacado;

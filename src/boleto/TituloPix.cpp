@@ -1,0 +1,220 @@
+// The title's Pix operations: the settings become the facade's records, one
+// facade operation runs, and what comes back lands in the title's holder or
+// in a query result.
+
+#include "boleto/TboTitulo.h"
+
+#include "common/Errors.h"
+#include "pix/QrCode.h"
+
+#include <exception>
+
+namespace {
+
+TConfiguracaoPix configuracaoPix(const TEmissaoQrCode& e)
+{
+    TConfiguracaoPix c;
+    c.ChavePIX = e.ChavePIX;
+    c.RecebedorNome = e.RecebedorNome;
+    c.RecebedorCEP = e.RecebedorCEP;
+    c.RecebedorCidade = e.RecebedorCidade;
+    c.RecebedorUF = e.RecebedorUF;
+    c.Ambiente = e.Ambiente;
+    c.TimeOut = e.TimeOut;
+    c.CodigoBanco = e.CodigoBanco;
+    c.ClientID = e.ClientID;
+    c.ClientSecret = e.ClientSecret;
+    c.ArqChavePrivada = e.ArqChavePrivada;
+    c.ArqCertificado = e.ArqCertificado;
+    c.Hosts = e.Hosts;
+    c.ArquivoCA = e.ArquivoCA;
+    return c;
+}
+
+// Payer, due date, amount, fine, interest, discount and the known txid: all
+// a charge with due date takes.
+TCobranca cobrancaComVencimento(const TEmissaoQrCode& e)
+{
+    TCobranca c;
+    c.CompradorDocumento = e.CompradorDocumento;
+    c.CompradorNome = e.CompradorNome;
+    c.Vencimento = e.Vencimento;
+    c.DiasPagarAposVenc = e.DiasPagarAposVenc;
+    c.ValorOriginal = e.ValorOriginal;
+    c.MultaModaliade = e.MultaModaliade;
+    c.MultaValorPerc = e.MultaValorPerc;
+    c.JurosModaliade = e.JurosModaliade;
+    c.JurosValorPerc = e.JurosValorPerc;
+    c.DescontoModaliade = e.DescontoModaliade;
+    c.DescontoValorPerc = e.DescontoValorPerc;
+    c.QR_TXID = e.TXID;
+    return c;
+}
+
+TCobranca cobrancaPix(const TEmissaoQrCode& e)
+{
+    TCobranca c = cobrancaComVencimento(e);
+    c.TempoExpiracao = e.TempoExpiracao;
+    c.AlterarValor = e.AlterarValor;
+    c.QR_IDLOCATION = e.idLocation;
+    c.QR_LOCATION = e.Location;
+    return c;
+}
+
+void copiarDeVolta(const TDadosQrCode& dados, TQrCodePIX& holder)
+{
+    holder.QrCode = dados.QrCode;
+    holder.idLocation = dados.idLocation;
+    holder.Location = dados.Location;
+    holder.IdTX = dados.IdTX;
+}
+
+// A location id is a whole number; anything else is a conversion error.
+qint64 numeroDaLocation(const QString& texto)
+{
+    bool ok = false;
+    const qint64 id = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw ConversionError::notInteger(texto);
+    return id;
+}
+
+} // namespace
+
+std::unique_ptr<TConsultaImediata> TboTitulo::ConsultarCobrancaImediataTXId()
+{
+    auto resultado = std::make_unique<TConsultaImediata>();
+    TEmissaoQrCode& emissao = EmissaoQrCode();
+    if (emissao.Gerar != 1)
+        return resultado;
+    TQrCodePIX& holder = QRCodePix();
+    try {
+        const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+        TCobranca cobranca = cobrancaPix(emissao);
+        TDadosPagamento pagamento;
+        // One title object serves every title of a company: nothing of the
+        // previous title's charge may survive into this query.
+        holder = TQrCodePIX();
+
+        bool consultouLocation = false;
+        if (numeroDaLocation(cobranca.QR_IDLOCATION) > 0) {
+            emissao.TXID.clear();
+            TDadosQrCode dados;
+            TFQrCode::ConsultarLocation(configuracao, cobranca, dados);
+            copiarDeVolta(dados, holder);
+            consultouLocation = true;
+        }
+        resultado->QrCodePIX = holder;
+        if (consultouLocation)
+            resultado->ConsultaJson = holder.IdTX;
+
+        if (!holder.IdTX.isEmpty()) {
+            cobranca.QR_TXID = holder.IdTX;
+            emissao.TXID = holder.IdTX;
+            TFQrCode::ConsultarCobrancaImediata(configuracao, cobranca, pagamento,
+                                                resultado->CobCompleta);
+            resultado->RetornoJson = resultado->CobCompleta.AsJSON();
+            TPagamentoPix& dados = resultado->DadosPagamento;
+            dados.endToEndId = pagamento.endToEndId;
+            dados.Valor = pagamento.Valor;
+            dados.DataHora = pagamento.DataHora;
+            dados.Status = pagamento.Status;
+            dados.Retorno = pagamento.Retorno;
+        }
+    } catch (const std::exception&) {
+        // The monitor reads a missing txid as "not found"; it must stay up
+        // through any PSP fault.
+    }
+    return resultado;
+}
+
+TQrCodePIX& TboTitulo::ConsultarLocation()
+{
+    TEmissaoQrCode& emissao = EmissaoQrCode();
+    TQrCodePIX& holder = QRCodePix();
+    if (emissao.Gerar != 1)
+        return holder;
+    try {
+        const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+        const TCobranca cobranca = cobrancaPix(emissao);
+        holder.QrCode.clear();
+        if (numeroDaLocation(cobranca.QR_IDLOCATION) > 0) {
+            emissao.TXID.clear();
+            TDadosQrCode dados;
+            TFQrCode::ConsultarLocation(configuracao, cobranca, dados);
+            copiarDeVolta(dados, holder);
+        }
+    } catch (const std::exception&) {
+        // Reported only by what the holder lacks.
+    }
+    return holder;
+}
+
+TQrCodePIX& TboTitulo::GerarCobrancaImediataPix()
+{
+    TEmissaoQrCode& emissao = EmissaoQrCode();
+    TQrCodePIX& holder = QRCodePix();
+    if (emissao.Gerar != 1) {
+        holder = TQrCodePIX();
+        return holder;
+    }
+    const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+    const TCobranca cobranca = cobrancaPix(emissao);
+    holder.QrCode.clear();
+    emissao.TXID.clear();
+    TDadosQrCode dados;
+    TFQrCode::CriarCobrancaImediata(configuracao, cobranca, dados);
+    copiarDeVolta(dados, holder);
+    return holder;
+}
+
+TQrCodePIX& TboTitulo::GerarCobrancaPix()
+{
+    TEmissaoQrCode& emissao = EmissaoQrCode();
+    TQrCodePIX& holder = QRCodePix();
+    if (emissao.Gerar != 1) {
+        holder = TQrCodePIX();
+        return holder;
+    }
+    const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+    const TCobranca cobranca = cobrancaComVencimento(emissao);
+    if (!cobranca.QR_TXID.isEmpty()) {
+        try {
+            TFQrCode::CancelarCobranca(configuracao, cobranca);
+        } catch (const std::exception&) {
+            // The old charge may already be gone; the new one matters.
+        }
+    }
+    emissao.TXID.clear();
+    TDadosQrCode dados;
+    TFQrCode::CriarCobranca(configuracao, cobranca, dados);
+    copiarDeVolta(dados, holder);
+    return holder;
+}
+
+TQrCodePIX& TboTitulo::GerarLocationPix()
+{
+    TEmissaoQrCode& emissao = EmissaoQrCode();
+    TQrCodePIX& holder = QRCodePix();
+    if (emissao.Gerar != 1) {
+        holder = TQrCodePIX();
+        return holder;
+    }
+    const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+    const TCobranca cobranca = cobrancaPix(emissao);
+    holder.IdTX = cobranca.QR_TXID;
+    TDadosQrCode dados;
+    if (cobranca.QR_IDLOCATION.trimmed().isEmpty()) {
+        emissao.TXID.clear();
+        TFQrCode::CriarLocation(configuracao, cobranca, dados);
+        copiarDeVolta(dados, holder);
+        return holder;
+    }
+    TFQrCode::GerarQRCodeDinamicoLocIndependente(configuracao, cobranca, dados);
+    holder.QrCode = dados.QrCode;
+    holder.idLocation = dados.idLocation;
+    holder.Location = dados.Location;
+    if (!dados.IdTX.trimmed().isEmpty())
+        holder.IdTX = dados.IdTX;
+    return holder;
+}
