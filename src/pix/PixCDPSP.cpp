@@ -431,9 +431,12 @@ bool TPixCDPSP::TransmitirHttp(const QString& method, const QString& url, int& r
         if (const auto unpacked = unpackBody(body)) {
             body = *unpacked;
         } else {
+            // A broken packed body counts as no answer at all.
             RegistrarLog(QStringLiteral("    Conteúdo compactado inválido"), 2);
             ok = false;
             m_http.statusCode = 500;
+            m_http.reasonPhrase.clear();
+            m_http.responseBody.clear();
             body.clear();
         }
     }

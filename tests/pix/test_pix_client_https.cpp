@@ -374,6 +374,16 @@ TEST_F(PspHttps, PackedAnswersAreUnpackedByTheirHeader)
     EXPECT_FALSE(c->psp.TransmitirHttp(QStringLiteral("GET"), url, code, body));
     EXPECT_EQ(code, 500);
     EXPECT_TRUE(body.isEmpty());
+
+    // The problem record shows no answer: no reason phrase, no packed bytes.
+    s_sandbox->addFault(truncated);
+    EXPECT_FALSE(c->psp.epLoc().ConsultarLocation(QStringLiteral("1")));
+    EXPECT_EQ(c->psp.epLoc().Problema().status, 500);
+    EXPECT_EQ(c->psp.epLoc().Problema().title, QString());
+    EXPECT_TRUE(c->psp.epLoc().Problema().detail.isEmpty());
+    TPixProblema viaHttp;
+    c->psp.AtribuirErroHTTPProblema(viaHttp);
+    EXPECT_TRUE(viaHttp.detail.isEmpty());
 }
 
 TEST_F(PspHttps, RedirectRulesWithinThePspHosts)
