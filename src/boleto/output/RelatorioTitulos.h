@@ -1,0 +1,19 @@
+#pragma once
+
+#include "boleto/BoletoTipos.h"
+#include "common/DayCount.h"
+#include "common/Money.h"
+
+#include <QString>
+
+// The titles report (TboCobranca::Relatorio) writes dates and amounts in the
+// Brazilian format whatever the process locale is.
+
+// "Tipo ocorrência" text of an occurrence.
+QString TextoOcorrencia(TTipoOcorrencia ocorrencia);
+// "dd/mm/yyyy".
+QString DataRelatorio(TDateTime data);
+// "dd/mm/yyyy hh:mm:ss", the time left out at midnight exactly.
+QString DataHoraRelatorio(TDateTime data);
+// "#,##0.00" with "." grouping and "," decimals.
+QString ValorRelatorio(Money valor);
