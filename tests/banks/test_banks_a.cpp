@@ -182,6 +182,46 @@ TEST(BancosA, NossoNumeroDigit)
         {"329", {.banco = "329", .carteira = "01", .nossoNumero = "12345"}, "9"},
         // P rule of 010 0000012345, the same 13 digits as the 133 case: 9
         {"336", {.banco = "336", .carteira = "10", .nossoNumero = "12345"}, "9"},
+
+        // Values longer than their piece lose their leftmost characters; a
+        // leading 9 that stayed, or one digit more cut, would change the sum.
+        // 87654321012: 187, mod 11 = 0 -> 0
+        {"001 short agreement, long number",
+         {.banco = "001", .convenio = "123456", .nossoNumero = "987654321012"},
+         "0"},
+        // 87654321098765432: 496, mod 11 = 1 -> 0
+        {"001 7-char agreement, long number",
+         {.banco = "001", .convenio = "1234567", .nossoNumero = "987654321098765432"},
+         "0"},
+        // 1234567, as above: 9
+        {"004 long number", {.banco = "004", .nossoNumero = "91234567"}, "9"},
+        // 12345678 and 123456789, as above: 90
+        {"021 long number", {.banco = "021", .nossoNumero = "912345678"}, "90"},
+        // 123456789012, as above: 3
+        {"033 long number", {.banco = "033", .nossoNumero = "9123456789012"}, "3"},
+        // 21 1234567890, as above: 5
+        {"094 long pieces", {.banco = "094", .carteira = "921", .nossoNumero = "91234567890"}, "5"},
+        // 14000000000000123, as above: 1
+        {"104 long number", {.banco = "104", .nossoNumero = "914000000000000123"}, "1"},
+        // 12 12345678901: 2+0+36+40+42+42+10+12+12+10+6 + 2*7+1*2 = 228, mod 11 = 8 -> 3
+        {"133 long pieces", {.banco = "133", .carteira = "912", .nossoNumero = "912345678901"}, "3"},
+        // M10 of 1234 312 1234567890: digit sum 72 -> 8
+        {"212 long pieces",
+         {.banco = "212", .agencia = "91234", .carteira = "9312", .nossoNumero = "91234567890"},
+         "8"},
+        // 19 12345678901: 2+0+36+40+42+42+10+12+12+10+6+63+2 = 277, mod 11 = 2 -> 9
+        {"237 long pieces", {.banco = "237", .carteira = "919", .nossoNumero = "912345678901"}, "9"},
+        // 19 21 876543210: 0+3+8+15+24+35+12+21+32+5+12+63+2 = 232, mod 11 = 1 -> P
+        {"237 correspondent 320, long pieces",
+         {.banco = "237", .carteira = "919", .nossoNumero = "9876543210", .correspondente = "320",
+          .agenciaCorrespondente = "4321"},
+         "P"},
+        // M10 of 123456789012345 1234 8765432: digit sum 119 -> 1
+        {"275 long pieces",
+         {.banco = "275", .agencia = "91234", .conta = "98765432", .nossoNumero = "9123456789012345"},
+         "1"},
+        // 110 1234567890: 0+27+32+35+36+35+8+9+8+5+0+7+2 = 204, mod 11 = 6 -> 5
+        {"336 long pieces", {.banco = "336", .carteira = "9110", .nossoNumero = "91234567890"}, "5"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(titulo(c.dados)->DigitoNossoNumero(), QString::fromLatin1(c.digito)) << c.caso;
@@ -268,8 +308,8 @@ TEST(BancosA, FreeField)
         {"237 correspondent 707 uses the beneficiary",
          {.banco = "237", .carteira = "09", .nossoNumero = "2", .correspondente = "707"},
          "1234090000000000200123450"},
-        // 1234 + 0056789 + 0 + 0000000000123
-        {"275", {.banco = "275", .nossoNumero = "123"}, "1234005678900000000000123"},
+        // 1234 + 0056789 + 3 + 0000000000123
+        {"275", {.banco = "275", .digitoConta = "3", .nossoNumero = "123"}, "1234005678930000000000123"},
         // 000000012345 + 0000012345 + 10 + 3 (print type 0) or 4
         {"336 print type 0", {.banco = "336", .carteira = "10", .nossoNumero = "12345"},
          "0000000123450000012345103"},
@@ -348,8 +388,8 @@ TEST(BancosA, DisplayFields)
          {.banco = "237", .carteira = "09", .nossoNumero = "2", .correspondente = "320",
           .agenciaCorrespondente = "4321", .regraPadrao = 1},
          u"1234-5/0012345-6", u"09/00000000002-4", u"09", u"DM", u" X1 "},
-        {"275", {.banco = "275", .carteira = "57", .nossoNumero = "123"},
-         u"1234/0056789-0", u"000000000000123-9", u"7", u"", u"X1"},
+        {"275", {.banco = "275", .digitoConta = "3", .carteira = "57", .nossoNumero = "123"},
+         u"1234/0056789-3", u"000000000000123-9", u"7", u"", u"X1"},
         // First eleven characters shown; the digit comes from the last
         // eleven: P rule of 01 56789012345 = 187, mod 11 = 0 -> 0
         {"329", {.banco = "329", .carteira = "01", .nossoNumero = "123456789012345"},
@@ -413,6 +453,17 @@ TEST(BancosA, BradescoCorrespondent422)
     Dados semUsoBanco = armazenado;
     semUsoBanco.usoBanco = "   ";
     EXPECT_EQ(formatar(semUsoBanco).usoBanco, QStringLiteral("CIP130"));
+
+    // 00000014: 4*2 + 1*3 = 11, remainder 0, for which the number's own digit
+    // is 1 (a plain modulus 11 digit would be 0).
+    const Dados restoZero{.banco = "237", .carteira = "09", .nossoNumero = "14", .correspondente = "422"};
+    EXPECT_EQ(campoLivre(restoZero), QStringLiteral("123409") + yy + QStringLiteral("0000001410056789") + u'0');
+    const QByteArray restoZeroComAno = (yy + QStringLiteral("000000141")).toLatin1();
+    const Dados restoZeroPadrao{.banco = "237", .carteira = "09", .nossoNumero = restoZeroComAno.constData()};
+    const QString digitoRestoZero = titulo(restoZero)->DigitoNossoNumero();
+    EXPECT_EQ(digitoRestoZero, titulo(restoZeroPadrao)->DigitoNossoNumero());
+    EXPECT_EQ(formatar(restoZero).nossoNumero,
+              QStringLiteral("09/") + yy + QStringLiteral("000000141-") + digitoRestoZero);
 }
 
 TEST(BancosA, NonDigitReachingAModulusFails)
