@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/DayCount.h"
+#include "common/Money.h"
+
+#include <QDateTime>
+#include <QString>
+
+// Texts of the printed boleto in the Brazilian format, whatever the
+// machine's locale: amounts as "#,##0.00" ("1.234,56"), dates as
+// "dd/mm/yyyy".
+QString FormatarValor(Money valor);
+QString FormatarValorReais(Money valor); // "R$ 1.234,56"
+QString FormatarData(TDateTime data);
+
+// The digits of a moment for file names: ddMMyyyyHHmmss.
+QString DigitosDataHora(const QDateTime& momento);

@@ -1,0 +1,16 @@
+// The output suites paint text and pictures, which needs a GUI application
+// (the offscreen platform here); the Brazilian C locale checks that nothing
+// printed depends on it.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "pt_BR.UTF-8");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
