@@ -122,6 +122,9 @@ void TPixCDLoc::PSPDestruido(TPixCDPSP* psp)
 
 void TPixCDLoc::RegistrarLog(const QString& linha, int nivelLog) const
 {
+    // A line nobody reads is not worth masking (the usual case: no file).
+    if (!QuandoGravarLog && (ArqLOG.isEmpty() || NivelLog < nivelLog))
+        return;
     const QString masked = maskSecrets(linha, m_psp ? m_psp->SegredosDoLog() : QStringList{});
     bool tratado = false;
     if (QuandoGravarLog)
