@@ -182,6 +182,16 @@ TEST_F(PixFacade, LocationCreatedThenQueried)
     EXPECT_EQ(methodsAndPaths(s_server->received()),
               QStringList({QStringLiteral("POST ") + TokenPath,
                            QStringLiteral("GET ") + Api + QStringLiteral("/loc/") + criada.idLocation}));
+
+    // The component builds the QR of a location read back, so it needs a city.
+    TConfiguracaoPix semCidade = configuracao();
+    semCidade.RecebedorCidade.clear();
+    try {
+        TFQrCode::ConsultarLocation(semCidade, cobranca, lida);
+        ADD_FAILURE() << "no exception";
+    } catch (const EPixException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cidade do Recebedor não informada\r\n"));
+    }
 }
 
 TEST_F(PixFacade, UnknownLocationGivesFourEmptyFields)
@@ -539,6 +549,16 @@ TEST_F(PixFacade, MonitorQueryOfPaidActiveAndUnknownLocations)
     EXPECT_EQ(r->DadosPagamento.Status, stcNENHUM);
     EXPECT_TRUE(titulo.QRCodePix().IdTX.isEmpty() && titulo.QRCodePix().idLocation.isEmpty());
     EXPECT_EQ(s_server->received().size(), 2);
+
+    // A refused token is no error of the query: it finds nothing.
+    StandinFault recusa;
+    recusa.pathContains = TokenPath;
+    recusa.status = 401;
+    s_server->addFault(recusa);
+    titulo.EmissaoQrCode().idLocation = paga.idLocation;
+    r = titulo.ConsultarCobrancaImediataTXId();
+    EXPECT_TRUE(r->QrCodePIX.IdTX.isEmpty());
+    EXPECT_EQ(r->DadosPagamento.Status, stcNENHUM);
 
     // The location alone.
     s_server->clearReceived();
