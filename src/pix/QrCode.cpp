@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double CodigoItau = 341;
+constexpr double CodigoBanco341 = 341;
 constexpr int MaxNomeDevedor = 200;
 
 Money valorFixo(double valor)
@@ -105,8 +105,8 @@ bool TFQrCode::ConfigurarPIXCD(const TConfiguracaoPix& AConfiguracao, TPixCDLoc&
     recebedor.SetUF(AConfiguracao.RecebedorUF);
 
     // Only the bank 341 is served; a code that merely rounds to it is not.
-    const bool itau = !(AConfiguracao.CodigoBanco < CodigoItau || AConfiguracao.CodigoBanco > CodigoItau);
-    if (itau) {
+    const bool banco341 = AConfiguracao.CodigoBanco == CodigoBanco341;
+    if (banco341) {
         APixCD.SetPSP(&APSP);
         APSP.SetHosts(AConfiguracao.Hosts);
         APSP.SetArquivoCA(AConfiguracao.ArquivoCA);
@@ -118,7 +118,7 @@ bool TFQrCode::ConfigurarPIXCD(const TConfiguracaoPix& AConfiguracao, TPixCDLoc&
     }
     APixCD.Ambiente = static_cast<TPixCDAmbienteLoc>(AConfiguracao.Ambiente);
     APixCD.TimeOut = AConfiguracao.TimeOut;
-    return itau;
+    return banco341;
 }
 
 bool TFQrCode::ConfigurarPIXCDCobranca(const TConfiguracaoPix& AConfiguracao, TPixCD& APixCD,
