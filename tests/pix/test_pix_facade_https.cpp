@@ -11,6 +11,7 @@
 
 #include "QStringPrinter.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -698,6 +699,42 @@ TEST_F(PixFacade, TitleEmissionMethods)
         EXPECT_TRUE(h.IdTX.isEmpty() && h.QrCode.isEmpty() && h.idLocation.isEmpty() && h.Location.isEmpty());
     }
     EXPECT_TRUE(s_server->received().isEmpty());
+}
+
+TEST_F(PixFacade, LocationIdsTravelAsExactIntegers)
+{
+    const TDadosQrCode cobranca = novaCobrancaImediata(1);
+    // The stand-in keeps the same charge under ids a double cannot hold or
+    // would print in exponent form.
+    for (const qint64 id : {Q_INT64_C(12345678), Q_INT64_C(9007199254740993)}) {
+        SCOPED_TRACE(id);
+        QJsonObject estado = s_server->charges();
+        QJsonArray locs;
+        for (const QJsonValue& v : estado.value(QStringLiteral("locs")).toArray()) {
+            QJsonObject loc = v.toObject();
+            if (loc.value(QStringLiteral("txid")).toString() == cobranca.IdTX)
+                loc.insert(QStringLiteral("id"), id);
+            locs.append(loc);
+        }
+        estado.insert(QStringLiteral("locs"), locs);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("estado.json"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(estado).toJson());
+        f.close();
+        ASSERT_TRUE(s_server->load(arquivo));
+        s_server->clearReceived();
+
+        TboTitulo titulo;
+        preencher(titulo.EmissaoQrCode());
+        titulo.EmissaoQrCode().idLocation = QString::number(id);
+        const std::unique_ptr<TConsultaImediata> r = titulo.ConsultarCobrancaImediataTXId();
+        EXPECT_EQ(r->QrCodePIX.idLocation, QString::number(id));
+        EXPECT_EQ(r->QrCodePIX.IdTX, cobranca.IdTX);
+        EXPECT_EQ(r->DadosPagamento.Status, stcATIVA);
+        EXPECT_EQ(s_server->received().value(1).path, Api + QStringLiteral("/loc/") + QString::number(id));
+    }
 }
 
 // ---------------------------------------------------------------- without a PSP
