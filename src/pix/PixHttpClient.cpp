@@ -127,17 +127,17 @@ bool HttpClient::perform(const QString& method, const QString& url)
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 2L * timeoutMs);
     }
 
-    const QByteArray proxyBytes = proxy.port.isEmpty()
+    const QByteArray proxyBytes = proxy.host.isEmpty() || proxy.port.isEmpty()
                                       ? proxy.host.toUtf8()
                                       : (proxy.host + QLatin1Char(':') + proxy.port).toUtf8();
     const QByteArray proxyUser = proxy.user.toUtf8();
     const QByteArray proxyPass = proxy.pass.toUtf8();
-    if (!proxy.host.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxyBytes.constData());
-        if (!proxy.user.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
-            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPass.constData());
-        }
+    // No proxy host means no proxy: an empty one also keeps libcurl from
+    // taking one from the environment.
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxyBytes.constData());
+    if (!proxy.host.isEmpty() && !proxy.user.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPass.constData());
     }
     const QByteArray userBytes = userName.toUtf8();
     const QByteArray passBytes = password.toUtf8();

@@ -332,6 +332,30 @@ TEST_F(PspHttps, NoHttpAnswerIsStatus500WithAnEmptyBody)
     EXPECT_EQ(slow->psp.epLoc().Problema().status, 500);
 }
 
+TEST_F(PspHttps, ProxyOnlyWhenTheComponentNamesOne)
+{
+    const QString id = createdLocation(*s_sandbox);
+    // Nothing listens on port 1: a request that goes through that proxy gets no answer.
+    qputenv("https_proxy", "http://127.0.0.1:1");
+    qputenv("HTTPS_PROXY", "http://127.0.0.1:1");
+    auto direct = client(ambTeste, *s_sandbox);
+    bool directOk = false;
+    try {
+        directOk = direct->psp.epLoc().ConsultarLocation(id);
+    } catch (const Error&) {
+    }
+    qunsetenv("https_proxy");
+    qunsetenv("HTTPS_PROXY");
+    EXPECT_TRUE(directOk);
+
+    s_sandbox->clearReceived();
+    auto proxied = client(ambTeste, *s_sandbox);
+    proxied->pix.Proxy().Host = QStringLiteral("127.0.0.1");
+    proxied->pix.Proxy().Port = QStringLiteral("1");
+    EXPECT_THROW(proxied->psp.epLoc().ConsultarLocation(id), EPixHttpException);
+    EXPECT_TRUE(s_sandbox->received().isEmpty());
+}
+
 TEST_F(PspHttps, PackedAnswersAreUnpackedByTheirHeader)
 {
     const QString id = createdLocation(*s_sandbox);
