@@ -69,11 +69,15 @@ protected:
         config.clientSecret = ClientSecret;
         s_server = new StandinPsp(config);
         ASSERT_TRUE(s_server->start());
+        config.requireClientCertificate = false;
+        s_sandbox = new StandinPsp(config);
+        ASSERT_TRUE(s_sandbox->start());
     }
 
     static void TearDownTestSuite()
     {
         delete s_server;
+        delete s_sandbox;
         delete s_pki;
         delete s_dir;
     }
@@ -149,6 +153,7 @@ protected:
     static inline QTemporaryDir* s_dir = nullptr;
     static inline StandinPki* s_pki = nullptr;
     static inline StandinPsp* s_server = nullptr;
+    static inline StandinPsp* s_sandbox = nullptr;
 };
 
 } // namespace
@@ -335,6 +340,34 @@ TEST_F(PixFacade, ImmediateChargeCreatedQueriedReusedAndRenewed)
               QStringList({QStringLiteral("POST ") + TokenPath,
                            QStringLiteral("GET ") + Api + QStringLiteral("/cob/") + criada.IdTX,
                            QStringLiteral("PUT ") + Api + QStringLiteral("/cob/") + nova.IdTX}));
+}
+
+TEST_F(PixFacade, ChargesInTheSandboxFollowTheSameTrafficRules)
+{
+    const QString Sandbox = QStringLiteral("/sandboxapi/pix_recebimentos_ext_v2/v2/cob/");
+    for (int ambiente : {0, 2}) {
+        SCOPED_TRACE(ambiente);
+        TConfiguracaoPix c = configuracao();
+        c.Ambiente = ambiente;
+        c.Hosts = TItauHosts{s_sandbox->baseUrl(), s_sandbox->baseUrl(), s_sandbox->baseUrl()};
+        TCobranca cobranca;
+        cobranca.ValorOriginal = 5;
+        TDadosQrCode dados;
+        TFQrCode::CriarCobrancaImediata(c, cobranca, dados);
+        ASSERT_TRUE(isTxId(dados.IdTX));
+        s_sandbox->clearReceived();
+        cobranca.QR_TXID = dados.IdTX;
+        TDadosPagamento pagamento;
+        TPixCobCompleta completa;
+        EXPECT_TRUE(TFQrCode::ConsultarCobrancaImediata(c, cobranca, pagamento, completa));
+        const QList<StandinRequest> got = s_sandbox->received();
+        ASSERT_EQ(methodsAndPaths(got), QStringList({QStringLiteral("POST /api/jwt"),
+                                                     QStringLiteral("GET ") + Sandbox + dados.IdTX}));
+        EXPECT_FALSE(got[1].clientCertificate);
+        EXPECT_TRUE(got[1].header(QStringLiteral("Authorization")).startsWith(QLatin1String("Bearer ")));
+        EXPECT_EQ(got[1].header(QStringLiteral("x-sandbox-token")).isEmpty(), ambiente == 2);
+        EXPECT_TRUE(got[1].query.isEmpty());
+    }
 }
 
 TEST_F(PixFacade, ChargeQueryWithoutTxIdLeavesOutputs)
