@@ -141,10 +141,20 @@ const CasoRegra kRegras[] = {
     // M10 of 0000000123456 1234 7654321: digit sum 61, 10-1 = 9.
     {"347", "347", {.agencia = "1234", .cedente = "7654321", .carteira = "12", .nossoNumero = "123456"},
      "8", "1234765432190000000123456"},
+    // The digit takes six digits of the number, the free field thirteen:
+    // the 9 in front changes only the free field (M10 sum 61 + 9 = 70, 0).
+    {"347 numero longo", "347",
+     {.agencia = "1234", .cedente = "7654321", .carteira = "12", .nossoNumero = "9123456"},
+     "8", "1234765432100000009123456"},
     // M10 of 000000987654321 1234 0054321: 29 from agency and account, 47 from
     // the number, 76, 10-6 = 4.
     {"356", "356", {.agencia = "1234", .conta = "54321", .nossoNumero = "987654321"},
      "4", "1234005432140000987654321"},
+    // Fifteen digits of the number in the digit: 29 + 68 = 97, 10-7 = 3; the
+    // free field drops the leading 12: 29 + 63 = 92, 10-2 = 8.
+    {"356 numero de quinze digitos", "356",
+     {.agencia = "1234", .conta = "54321", .nossoNumero = "123456789012345"},
+     "3", "1234005432183456789012345"},
     // Base 7 over 1234567890: 0+27+32+35+36+35+8+9+8+5 = 195, r 8, 11-8 = 3.
     {"399 registrada", "399",
      {.agencia = "1234", .conta = "12345", .digitoConta = "67", .nossoNumero = "1234567890"},
@@ -177,6 +187,9 @@ const CasoRegra kRegras[] = {
      {.agencia = "1234", .digitoAgencia = "5", .nossoNumero = "1234567890",
       .vencimento = DayCount::encode(2026, 3, 15)},
      "0", "0426031512345123456789007"},
+    // No due date: the empty date is 30/12/1899.
+    {"409 sem vencimento", "409", {.agencia = "1234", .digitoAgencia = "5", .nossoNumero = "1234567890"},
+     "0", "0499123012345123456789007"},
     // 8*2+7*3+6*4+5*5+4*6+3*7+2*8+1*9 = 156, r 2, 11-2 = 9.
     {"422", "422",
      {.agencia = "1234", .conta = "123456", .digitoCedente = "7", .nossoNumero = "12345678"},
@@ -205,6 +218,9 @@ const CasoRegra kRegras[] = {
     // Base 9 over 12345678: 156, r 2, 9; the free field takes 14 digits.
     {"479", "479", {.cedente = "123456789", .nossoNumero = "12345678"},
      "9", "1234567890000001234567898"},
+    // The digit takes the last eight digits only, the free field fourteen.
+    {"479 numero longo", "479", {.cedente = "123456789", .nossoNumero = "9912345678"},
+     "9", "1234567890000991234567898"},
     // M10 of 1234 110 1234567890: digit sum 64, 10-4 = 6.
     {"594", "594",
      {.agencia = "1234", .convenio = "7654321", .carteira = "110", .nossoNumero = "1234567890"},
@@ -235,6 +251,11 @@ const CasoRegra kRegras[] = {
     {"748 nao registrada", "748",
      {.agencia = "0100", .posto = "02", .cedente = "12345", .carteira = "1", .nossoNumero = "21000001",
       .registrada = 0},
+     "4", "3121000001401000212345101"},
+    // Only 1 is registered collection; any other value takes the "3".
+    {"748 CobrancaRegistrada 2", "748",
+     {.agencia = "0100", .posto = "02", .cedente = "12345", .carteira = "1", .nossoNumero = "21000001",
+      .registrada = 2},
      "4", "3121000001401000212345101"},
     // A zero beneficiary code gives way to the account number.
     {"748 cedente zero", "748",
