@@ -1,5 +1,8 @@
 // quintrel-boleto: the boleto engine on the command line.
 #include "cli/CmdBrCode.h"
+#include "cli/CmdRelatorio.h"
+#include "cli/CmdRemessa.h"
+#include "cli/CmdRetorno.h"
 #include "cli/CodigoBarras.h"
 #include "cli/Subcommand.h"
 
@@ -17,6 +20,9 @@ const Subcommand kSubcommands[] = {
      runCodigoBarras},
     {"ajuda", "mostra esta lista", nullptr},
     {"brcode", "payload do QR code Pix (estatico ou dinamico)", runBrCode},
+    {"remessa", "títulos em JSON -> arquivo remessa CNAB 400 ou 240", runRemessa},
+    {"retorno", "arquivo retorno CNAB -> coleção em JSON", runRetorno},
+    {"relatorio", "relatório dos títulos de um retorno ou de títulos em JSON", runRelatorio},
 };
 
 int printUsage(std::FILE* out)
