@@ -587,6 +587,21 @@ TEST_F(PspHttps, CertificateRequestAndRenewal)
     EXPECT_EQ(renewal.path, QStringLiteral("/seguranca/v1/certificado/renovacao"));
     EXPECT_TRUE(renewal.clientCertificate);
     EXPECT_EQ(renewal.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + prod->psp.Token);
+
+    // In production the certificate request alone goes without the client
+    // certificate (a server that asks for one but does not insist shows it).
+    auto firstCertificate = client(ambProducao, *s_sandbox);
+    firstCertificate->pix.Recebedor().SetUF(QStringLiteral("SP"));
+    firstCertificate->pix.DadosAutomacao().NomeAplicacao = QStringLiteral("Quintrel");
+    s_sandbox->clearReceived();
+    firstCertificate->psp.SolicitarCertificado(QStringLiteral("token-temporario"));
+    ASSERT_EQ(s_sandbox->received().size(), 1);
+    EXPECT_EQ(s_sandbox->received()[0].path, QStringLiteral("/seguranca/v1/certificado/solicitacao"));
+    EXPECT_FALSE(s_sandbox->received()[0].clientCertificate);
+    firstCertificate->psp.RenovarCertificado();
+    ASSERT_EQ(s_sandbox->received().size(), 3); // token and renewal follow
+    for (const StandinRequest& r : s_sandbox->received().mid(1))
+        EXPECT_TRUE(r.clientCertificate) << r.path.toStdString();
 }
 
 TEST_F(PspHttps, ConnectionCutMidBodyIsNoAnswer)
