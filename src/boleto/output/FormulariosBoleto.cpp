@@ -7,9 +7,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Qt::Alignment kEsquerda = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignVCenter;
+// Labels print from the top of their box, as the report designer does.
+constexpr Qt::Alignment kEsquerda = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignTop;
+constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
 constexpr int kFonteLegenda = 8;
 constexpr int kAlturaLegenda = 11;
 
@@ -283,7 +284,7 @@ RegiaoFormulario regiaoPrincipal(const RegiaoPrincipal& p, const OpcoesFormulari
     const QRect linhaDigitavel(225, 16 + dy, 481, 19);
     if (recibo) {
         r.elementos.push_back(legenda(QStringLiteral("lblReciboPagador"), QStringLiteral("Recibo Pagador"),
-                                      QRect(225, 4, 481, kAlturaLegenda), Qt::AlignRight | Qt::AlignVCenter));
+                                      QRect(225, 4, 481, kAlturaLegenda), kDireita));
         auto titulo = valor(QStringLiteral("lblReciboSacado"), TipoElemento::Legenda, linhaDigitavel, 16,
                             true, kDireita);
         titulo.texto = QStringLiteral("Recibo do Pagador");
@@ -329,7 +330,6 @@ RegiaoFormulario regiaoPrincipal(const RegiaoPrincipal& p, const OpcoesFormulari
         const char16_t* cheque[] = {
             u"Recebimento através do cheque núm.                             do banco",
             u"Esta quitação só terá validade após o pagamento do cheque pelo", u"banco pagador."};
-        adicionarCorte(r, 313);
         for (int i = 0; i < 3; ++i) {
             r.elementos.push_back(legenda(QStringLiteral("lblCheque%1").arg(i + 1),
                                           QString::fromUtf16(cheque[i]),
