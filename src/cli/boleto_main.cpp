@@ -1,5 +1,7 @@
 // quintrel-boleto: the boleto engine on the command line.
 #include "cli/CmdBrCode.h"
+#include "cli/CmdPdf.h"
+#include "cli/CmdPng.h"
 #include "cli/CmdRelatorio.h"
 #include "cli/CmdRemessa.h"
 #include "cli/CmdRetorno.h"
@@ -7,10 +9,12 @@
 #include "cli/Subcommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <clocale>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -20,6 +24,8 @@ const Subcommand kSubcommands[] = {
      runCodigoBarras},
     {"ajuda", "mostra esta lista", nullptr},
     {"brcode", "payload do QR code Pix (estatico ou dinamico)", runBrCode},
+    {"pdf", "boletos impressos em PDF (um arquivo ou um por título)", runPdf},
+    {"png", "boleto ou ficha de compensação como imagem PNG", runPng},
     {"remessa", "títulos em JSON -> arquivo remessa CNAB 400 ou 240", runRemessa},
     {"retorno", "arquivo retorno CNAB -> coleção em JSON", runRetorno},
     {"relatorio", "relatório dos títulos de um retorno ou de títulos em JSON", runRelatorio},
@@ -37,7 +43,13 @@ int printUsage(std::FILE* out)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The printed boleto paints text, which needs a GUI application; it is
+    // drawn off screen, so no display is needed.
+    const bool pinta = argc > 1 && (std::strcmp(argv[1], "pdf") == 0 || std::strcmp(argv[1], "png") == 0);
+    if (pinta && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        pinta ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     // Wire and file data never follow the user's number format.
     std::setlocale(LC_NUMERIC, "C");
     QStringList args = QCoreApplication::arguments();
