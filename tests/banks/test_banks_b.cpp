@@ -252,6 +252,11 @@ const CasoRegra kRegras[] = {
      {.agencia = "0100", .posto = "02", .cedente = "12345", .carteira = "1", .nossoNumero = "21000001",
       .registrada = 0},
      "4", "3121000001401000212345101"},
+    // Nine characters: the digit takes the last eight (sum 95 as above), the
+    // free field the last nine of number and digit.
+    {"748 numero de nove caracteres", "748",
+     {.agencia = "0100", .posto = "02", .cedente = "12345", .carteira = "1", .nossoNumero = "321000001"},
+     "4", "1121000001401000212345108"},
     // Only 1 is registered collection; any other value takes the "3".
     {"748 CobrancaRegistrada 2", "748",
      {.agencia = "0100", .posto = "02", .cedente = "12345", .carteira = "1", .nossoNumero = "21000001",
@@ -409,6 +414,10 @@ const CasoFormatar kFormatar[] = {
      {.agencia = "0100", .digitoAgencia = "9", .posto = "02", .usoBanco = "X", .cedente = "12345",
       .digitoCedente = "3", .carteira = "1", .nossoNumero = "21000001"},
      {"0100.02.12345", "21/000001-4", "001", "DM", "000000X"}},
+    // The box splits the first eight characters of the number.
+    {"748 numero de nove caracteres", "748",
+     {.agencia = "0100", .posto = "02", .cedente = "12345", .carteira = "1", .nossoNumero = "321000001"},
+     {"0100.02.12345", "32/100000-4", "001", "DM", "USO?"}},
     // The box shows the beneficiary code itself, not the account behind a zero one.
     {"748 cedente zero", "748",
      {.agencia = "0100", .posto = "02", .conta = "54321", .usoBanco = " ", .cedente = "0", .carteira = "1",
