@@ -571,6 +571,30 @@ TEST_F(PspHttps, CertificateRequestAndRenewal)
     c->pix.DadosAutomacao().NomeAplicacao = QStringLiteral("Quintrel");
     const QString csr = c->psp.GerarCertificadoCSR();
     EXPECT_TRUE(csr.startsWith(QStringLiteral("-----BEGIN CERTIFICATE REQUEST-----")));
+    {
+        const QByteArray pem = csr.toLatin1();
+        BIO* bio = BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size()));
+        X509_REQ* req = PEM_read_bio_X509_REQ(bio, nullptr, nullptr, nullptr);
+        ASSERT_NE(req, nullptr);
+        int digest = 0;
+        int keyType = 0;
+        OBJ_find_sigid_algs(X509_REQ_get_signature_nid(req), &digest, &keyType);
+        EXPECT_EQ(digest, NID_sha512);
+        EXPECT_EQ(X509_REQ_verify(req, X509_REQ_get0_pubkey(req)), 1);
+        QFile keyFile(s_pki->clientKey);
+        ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+        const QByteArray keyPem = keyFile.readAll();
+        BIO* keyBio = BIO_new_mem_buf(keyPem.constData(), static_cast<int>(keyPem.size()));
+        EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+        EXPECT_EQ(EVP_PKEY_eq(key, X509_REQ_get0_pubkey(req)), 1); // signed with the client's key
+        EVP_PKEY_free(key);
+        BIO_free(keyBio);
+        char subject[512];
+        X509_NAME_oneline(X509_REQ_get_subject_name(req), subject, sizeof subject);
+        EXPECT_STREQ(subject, "/CN=cliente 341&co/O=LOJA TESTE/OU=Quintrel/L=SAO PAULO/ST=SP/C=BR");
+        X509_REQ_free(req);
+        BIO_free(bio);
+    }
 
     const QString issued = c->psp.SolicitarCertificado(QStringLiteral("token-temporario"));
     EXPECT_TRUE(issued.startsWith(QStringLiteral("-----BEGIN CERTIFICATE-----")));
