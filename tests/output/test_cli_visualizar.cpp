@@ -1,0 +1,106 @@
+#include "TituloDeTeste.h"
+
+#include "boleto/output/SaidaBoleto.h"
+#include "common/Errors.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Execucao {
+    int status;
+    QString saida;
+    QString erro;
+};
+
+Execucao boleto(const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral(QUINTREL_BOLETO_CLI), argumentos);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString titulosJson(const QDir& pasta, const QByteArray& nossoNumero2)
+{
+    const QString caminho = pasta.filePath(u"titulos.json"_s);
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    const QByteArray titulo =
+        R"({"NossoNumero": "%1", "NumeroDocumento": "D%1", "Carteira": "109", "DataVencimento": "2027-01-10",
+            "ValorDocumento": "10.00", "Sacado": {"Nome": "Maria"},
+            "Cedente": {"Nome": "Quintrel", "CodigoCedente": "5", "ContaBancaria": {"Banco": {"Codigo": "341"},
+            "CodigoAgencia": "1234", "NumeroConta": "56789"}}})";
+    f.write("[" + QByteArray(titulo).replace("%1", "11") + "," + QByteArray(titulo).replace("%1", nossoNumero2) + "]");
+    return caminho;
+}
+
+} // namespace
+
+TEST(LinhaDeComando, PdfUmArquivoOuUmPorTituloEPng)
+{
+    QTemporaryDir pasta;
+    const QDir dir(pasta.path());
+    const QString json = titulosJson(dir, "22");
+
+    const auto juntos = boleto({u"pdf"_s, u"--saida"_s, dir.filePath(u"todos.pdf"_s), json});
+    ASSERT_EQ(juntos.status, 0) << qPrintable(juntos.erro);
+    QProcess info;
+    info.start(u"pdfinfo"_s, {dir.filePath(u"todos.pdf"_s)});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(u"Pages:           2"_s));
+
+    const auto separados = boleto({u"pdf"_s, u"--um-por-titulo"_s, u"--pasta"_s, pasta.path(), json});
+    ASSERT_EQ(separados.status, 0) << qPrintable(separados.erro);
+    EXPECT_EQ(dir.entryList({u"Tit11D11*.pdf"_s, u"Tit22D22*.pdf"_s}, QDir::Files).size(), 2);
+
+    const auto png = boleto({u"png"_s, u"--saida"_s, dir.filePath(u"b.png"_s), json});
+    ASSERT_EQ(png.status, 0) << qPrintable(png.erro);
+    EXPECT_EQ(QImage(dir.filePath(u"b-2.png"_s)).size(), QSize(794, 1123));
+
+    const auto falha = boleto({u"pdf"_s, u"--saida"_s, dir.filePath(u"f.pdf"_s), titulosJson(dir, "0")});
+    EXPECT_EQ(falha.status, 1);
+    EXPECT_TRUE(falha.erro.contains(u"título 2: Nosso Número em branco ou Inválido (0)!"_s)) << qPrintable(falha.erro);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"f.pdf"_s)));
+}
+
+TEST(Visualizar, JanelaDeVisualizacaoComOTituloDoRelatorio)
+{
+    auto titulo = tituloDeTeste();
+    auto form = FormularioPreenchido(*titulo);
+    QString janela;
+    QTimer::singleShot(200, [&janela] {
+        if (auto* dialogo = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            janela = dialogo->windowTitle();
+            dialogo->close();
+        }
+    });
+    VisualizarFormulario(*form);
+    EXPECT_EQ(janela, form->TituloRelatorio());
+}
+
+TEST(Imprimir, SemImpressoraInstaladaAvisa)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    auto titulo = tituloDeTeste();
+    try {
+        Imprimir(*titulo);
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), u"Nenhuma impressora instalada"_s);
+    }
+}
