@@ -1,3 +1,4 @@
+#include "common/DayCount.h"
 #include "pix/BRCode.h"
 #include "pix/PixCDLoc.h"
 #include "pix/PixCDPSP.h"
@@ -42,7 +43,70 @@ public:
     QString ObterURLAmbiente(int) override { return base; }
 };
 
+// A client whose token request only counts itself and hands out a token
+// with the validity the test chose.
+class CountingPsp : public TPixCDPSP {
+public:
+    int tokenRequests = 0;
+    TDateTime nextValidity = 0;
+    void Autenticar() override
+    {
+        ++tokenRequests;
+        Token = QStringLiteral("t%1").arg(tokenRequests);
+        ValidadeToken = nextValidity;
+        Autenticado = true;
+    }
+};
+
 } // namespace
+
+TEST(PixAuthentication, RenewedOnlyAfterItsMomentOrAfter401)
+{
+    const TDateTime second = 1.0 / 86400;
+    const struct {
+        const char* name;
+        TDateTime validity; // relative to now; 0 means none known
+        bool renewed;
+    } cases[] = {
+        {"no expiry moment", 0, false},
+        {"one second left: no safety margin", 1, false},
+        {"expired a second ago", -1, true},
+    };
+    for (const auto& c : cases) {
+        TPixCDLoc pix;
+        CountingPsp psp;
+        pix.SetPSP(&psp);
+        psp.nextValidity = c.validity == 0 ? 0 : DayCount::now() + c.validity * second;
+        psp.PrepararHTTP();
+        psp.PrepararHTTP();
+        EXPECT_EQ(psp.tokenRequests, c.renewed ? 3 : 1) << c.name; // renewed at each check
+        EXPECT_EQ(psp.Token, QStringLiteral("t%1").arg(psp.tokenRequests)) << c.name;
+    }
+
+    TPixCDLoc pix;
+    CountingPsp psp;
+    pix.SetPSP(&psp);
+    psp.PrepararHTTP();
+    TPixProblema problema;
+    psp.TratarRetornoComErro(403, QByteArray(), problema);
+    psp.PrepararHTTP();
+    EXPECT_EQ(psp.tokenRequests, 1);
+    psp.TratarRetornoComErro(401, QByteArray(), problema);
+    EXPECT_FALSE(psp.Autenticado);
+    psp.PrepararHTTP();
+    EXPECT_EQ(psp.tokenRequests, 2);
+
+    // A token handed over by the callback needs no request, until a 401.
+    CountingPsp manual;
+    pix.SetPSP(&manual);
+    manual.OnAntesAutenticar = [](QString& token, TDateTime& validade) {
+        token = QStringLiteral("dado");
+        validade = DayCount::now() + 1;
+    };
+    manual.PrepararHTTP();
+    EXPECT_EQ(manual.tokenRequests, 0);
+    EXPECT_EQ(manual.Token, QStringLiteral("dado"));
+}
 
 TEST(PixUrlEncoding, EscapesExactlyTheListedBytes)
 {
