@@ -2,6 +2,7 @@
 // file's bytes on disk.
 #include "CnabTeste.h"
 
+#include "boleto/Formatar.h"
 #include "boleto/cnab/ArquivoLinhas.h"
 #include "boleto/cnab/CampoCnab.h"
 #include "common/Errors.h"
@@ -121,4 +122,24 @@ TEST(ArquivoLinhas, FinsDeLinhaLidosIgualmente)
     EXPECT_EQ(SepararLinhas("um\ndois\n\ntres"), esperado);
     EXPECT_EQ(SepararLinhas("um\rdois\r\rtres\n"), esperado);
     EXPECT_TRUE(SepararLinhas("").isEmpty());
+}
+
+// Text fields of ASCII texts are written without Formatar's own string; they
+// must come out exactly as Formatar makes them.
+TEST(CamposCnab, TextoAsciiIgualAoDeFormatar)
+{
+    QString todos;
+    for (char16_t c = 1; c < 128; ++c)
+        todos.append(QChar(c));
+    const QString textos[] = {todos, u"\t rua x?y~ \t"_s, u"ab"_s, u""_s, u"   "_s,
+                              u"muito longo para o campo"_s, u"São"_s};
+    for (const QString& texto : textos) {
+        for (int largura : {1, 5, 130}) {
+            const Fonte fonte{texto, {}, 0};
+            EXPECT_EQ(campo(Formato::Texto, largura, fonte), Formatar(texto, largura));
+            EXPECT_EQ(campo(Formato::Numerico, largura, fonte), Formatar(texto, largura, false, u'0'));
+            EXPECT_EQ(campo(Formato::TextoZeros, largura, fonte), Formatar(texto, largura, true, u'0'));
+            EXPECT_EQ(campo(Formato::NumeroBrancos, largura, fonte), Formatar(texto, largura, false));
+        }
+    }
 }

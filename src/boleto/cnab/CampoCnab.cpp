@@ -4,6 +4,7 @@
 #include "boleto/TboTitulo.h"
 #include "common/Errors.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -22,9 +23,51 @@ void escreverDoisDigitos(char16_t* destino, int numero)
     escreverDigitos(destino, 2, static_cast<std::uint64_t>(numero));
 }
 
+// What Formatar makes of each ASCII character inside a text, taken from
+// Formatar itself.
+std::array<char16_t, 128> montarTabelaAscii()
+{
+    std::array<char16_t, 128> tabela{};
+    for (char16_t c = 0; c < 128; ++c)
+        tabela[c] = Formatar(QStringView(&c, 1), 1).at(0).unicode();
+    return tabela;
+}
+
+bool aparavel(char16_t c)
+{
+    return c <= u' ';
+}
+
+// Formatar written in place for ASCII texts, the usual case, which saves a
+// string per field; false for any other text.
+bool escreverAscii(char16_t* destino, qsizetype largura, QStringView texto, bool aDireita,
+                   char16_t enchimento)
+{
+    static const std::array<char16_t, 128> kTabela = montarTabelaAscii();
+    const char16_t* inicio = reinterpret_cast<const char16_t*>(texto.utf16());
+    const char16_t* fim = inicio + texto.size();
+    for (const char16_t* p = inicio; p < fim; ++p)
+        if (*p >= 128)
+            return false;
+    while (inicio < fim && aparavel(*inicio))
+        ++inicio;
+    while (fim > inicio && aparavel(fim[-1]))
+        --fim;
+    const qsizetype tamanho = fim - inicio;
+    const qsizetype copiados = tamanho < largura ? tamanho : largura;
+    const char16_t* origem = aDireita ? inicio : fim - copiados;
+    char16_t* saida = aDireita ? destino : destino + (largura - copiados);
+    for (qsizetype i = 0; i < copiados; ++i)
+        saida[i] = kTabela[origem[i]];
+    std::fill_n(aDireita ? destino + copiados : destino, largura - copiados, enchimento);
+    return true;
+}
+
 void escreverFormatado(char16_t* destino, int largura, QStringView texto, bool aDireita,
                        char16_t enchimento)
 {
+    if (escreverAscii(destino, largura, texto, aDireita, enchimento))
+        return;
     const QString campo = Formatar(texto, largura, aDireita, QChar(enchimento));
     std::copy_n(reinterpret_cast<const char16_t*>(campo.utf16()), largura, destino);
 }

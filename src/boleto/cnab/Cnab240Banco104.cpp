@@ -3,7 +3,6 @@
 #include "boleto/cnab/ArquivosBanco.h"
 #include "boleto/cnab/CnabComum.h"
 
-#include "boleto/BancoRegras.h"
 #include "boleto/Formatar.h"
 #include "boleto/Modulos.h"
 #include "boleto/TboCobranca.h"
@@ -25,7 +24,7 @@ const TboContaBancaria& conta(const C& c)
 
 void exigirBanco(const TboTitulo& titulo, const BancoArquivo& banco)
 {
-    if (CodigoRegrasBanco(titulo.Cedente().ContaBancaria().Banco().Codigo()) != banco.codigo)
+    if (!DoBanco(titulo, banco))
         throw Error(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
                         .arg(titulo.NossoNumero(), banco.codigo.toString(), banco.nome.toString()));
 }
@@ -42,7 +41,7 @@ QString inscricaoCedente(const C& c)
 {
     constexpr Codigo<TTipoInscricao, const char16_t*> kCodigos[] = {
         {tiPessoaFisica, u"1"}, {tiPessoaJuridica, u"2"}, {tiOutro, u"3"}};
-    return QString::fromUtf16(*ProcurarCodigo<TTipoInscricao, const char16_t*>(
+    return Estatico(*ProcurarCodigo<TTipoInscricao, const char16_t*>(
         kCodigos, c.titulo.Cedente().TipoInscricao()));
 }
 
@@ -50,7 +49,7 @@ QString inscricaoSacado(const C& c)
 {
     constexpr Codigo<TTipoInscricao, const char16_t*> kCodigos[] = {
         {tiPessoaFisica, u"1"}, {tiPessoaJuridica, u"2"}, {tiOutro, u"9"}};
-    return QString::fromUtf16(*ProcurarCodigo<TTipoInscricao, const char16_t*>(
+    return Estatico(*ProcurarCodigo<TTipoInscricao, const char16_t*>(
         kCodigos, c.titulo.Sacado().TipoInscricao()));
 }
 
@@ -106,7 +105,7 @@ QString movimento(const C& c)
         ProcurarCodigo<TTipoOcorrencia, const char16_t*>(kMovimentos, c.titulo.TipoOcorrencia());
     if (!codigo)
         OcorrenciaInvalida(c.titulo);
-    return QString::fromUtf16(*codigo);
+    return Estatico(*codigo);
 }
 
 QString emissao(const C& c)
@@ -117,14 +116,14 @@ QString emissao(const C& c)
         throw Error(QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso "
                                    "número: %1 / Seu número: %2")
                         .arg(c.titulo.NossoNumero(), c.titulo.SeuNumero()));
-    return QString::fromUtf16(*codigo);
+    return Estatico(*codigo);
 }
 
 QString especie(const C& c)
 {
     const auto codigo =
         ProcurarCodigo<TEspecieDocumento, const char16_t*>(kEspecies, c.titulo.EspecieDocumento());
-    return QString::fromUtf16(codigo.value_or(u"99"));
+    return Estatico(codigo.value_or(u"99"));
 }
 
 // Whole days from the due date to a later date; 0 when it is not later.
@@ -147,7 +146,7 @@ bool comDesconto(const C& c)
 
 QString codigo(bool condicao, const char16_t* sim, const char16_t* nao)
 {
-    return QString::fromUtf16(condicao ? sim : nao);
+    return Estatico(condicao ? sim : nao);
 }
 
 constexpr Campo kCabecalhoArquivo[] = {

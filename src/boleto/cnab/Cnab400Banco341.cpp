@@ -45,14 +45,14 @@ QString instrucao(const C& c)
         ProcurarCodigo<TTipoOcorrencia, const char16_t*>(kInstrucoes, c.titulo.TipoOcorrencia());
     if (!codigo)
         OcorrenciaInvalida(c.titulo);
-    return QString::fromUtf16(*codigo);
+    return Estatico(*codigo);
 }
 
 QString especie(const C& c)
 {
     const auto codigo =
         ProcurarCodigo<TEspecieDocumento, const char16_t*>(kEspecies, c.titulo.EspecieDocumento());
-    return QString::fromUtf16(codigo.value_or(u"99"));
+    return Estatico(codigo.value_or(u"99"));
 }
 
 constexpr Campo kCabecalho[] = {

@@ -11,9 +11,16 @@ void LerCampos(std::span<const CampoLeitura> campos, QStringView linha, TboTitul
         campo.ler(titulo, CampoRetorno(linha, campo.inicio, campo.largura));
 }
 
+bool DoBanco(const TboTitulo& titulo, const BancoArquivo& banco)
+{
+    // A stored code is already three digits; only an empty one needs the rule.
+    const QString& codigo = titulo.Cedente().ContaBancaria().Banco().Codigo();
+    return codigo == banco.codigo || CodigoRegrasBanco(codigo) == banco.codigo;
+}
+
 void ExigirBancoDoTitulo(const TboTitulo& titulo, const BancoArquivo& banco)
 {
-    if (CodigoRegrasBanco(titulo.Cedente().ContaBancaria().Banco().Codigo()) != banco.codigo)
+    if (!DoBanco(titulo, banco))
         throw Error(QStringLiteral("Titulo não pertence ao banco %1 - %2")
                         .arg(banco.codigo.toString(), banco.nome.toString()));
 }

@@ -8,11 +8,19 @@
 #include <QStringView>
 
 #include <optional>
+#include <string>
 #include <span>
 #include <utility>
 
 class TboCobranca;
 class TboTitulo;
+
+// A text over a static literal of a code table, without copying it.
+inline QString Estatico(const char16_t* texto)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar*>(texto),
+                                static_cast<qsizetype>(std::char_traits<char16_t>::length(texto)));
+}
 
 // One row of a code table of a layout.
 template <typename Chave, typename Valor> struct Codigo {
@@ -38,6 +46,9 @@ struct CampoLeitura {
 
 // Reads the fields of a table from a line into the title.
 void LerCampos(std::span<const CampoLeitura> campos, QStringView linha, TboTitulo& titulo);
+
+// Whether the title's account is of the bank (its code as three digits).
+bool DoBanco(const TboTitulo& titulo, const BancoArquivo& banco);
 
 // "Titulo não pertence ao banco %s - %s" unless the title's account is of
 // the writer's bank.
