@@ -17,6 +17,14 @@ QString joinUrl(const QString& host, const char* path)
 
 } // namespace
 
+void TPixCDPSPItau::ErroHTTPNoPost(int resultCode, const QString& url) const
+{
+    DispararExcecao(EPixHttpException(QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3")
+                                          .arg(resultCode)
+                                          .arg(QStringLiteral("POST"), url)),
+                    "EPixHttpException");
+}
+
 TPixCDPSPItau::TPixCDPSPItau(QString name) : TPSPCertificate(std::move(name)) {}
 
 TPixCDPSPItau::~TPixCDPSPItau() = default;
@@ -105,10 +113,7 @@ void TPixCDPSPItau::Autenticar()
     QByteArray resposta;
     TransmitirHttp(QStringLiteral("POST"), url, resultCode, resposta);
     if (resultCode != 200)
-        DispararExcecao(EPixHttpException(QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3")
-                                              .arg(resultCode)
-                                              .arg(QStringLiteral("POST"), url)),
-                        "EPixHttpException");
+        ErroHTTPNoPost(resultCode, url);
     TPixTokenResposta answer;
     try {
         answer.setAsJSONUtf8(resposta);
@@ -191,10 +196,7 @@ QString TPixCDPSPItau::SolicitarCertificado(const QString& tokenTemporario)
     QByteArray resposta;
     TransmitirHttp(QStringLiteral("POST"), url, resultCode, resposta);
     if (resultCode != 200)
-        DispararExcecao(EPixHttpException(QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3")
-                                              .arg(resultCode)
-                                              .arg(QStringLiteral("POST"), url)),
-                        "EPixHttpException");
+        ErroHTTPNoPost(resultCode, url);
     return QString::fromLatin1(resposta);
 }
 
@@ -214,9 +216,6 @@ QString TPixCDPSPItau::RenovarCertificado()
     QByteArray resposta;
     TransmitirHttp(QStringLiteral("POST"), url, resultCode, resposta);
     if (resultCode != 200)
-        DispararExcecao(EPixHttpException(QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3")
-                                              .arg(resultCode)
-                                              .arg(QStringLiteral("POST"), url)),
-                        "EPixHttpException");
+        ErroHTTPNoPost(resultCode, url);
     return QString::fromLatin1(resposta);
 }

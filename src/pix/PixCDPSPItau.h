@@ -55,6 +55,8 @@ protected:
 private:
     bool Producao() const { return Ambiente() == 1; }
     bool IncluiMaterialCliente(const QString& url) const;
+    // Raises "Erro HTTP: %d, Metodo: POST, URL: %s".
+    [[noreturn]] void ErroHTTPNoPost(int resultCode, const QString& url) const;
 
     QString m_xCorrelationID;
     TItauHosts m_hosts;

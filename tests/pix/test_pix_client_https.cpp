@@ -626,6 +626,18 @@ TEST_F(PspHttps, CertificateRequestAndRenewal)
     ASSERT_EQ(s_sandbox->received().size(), 3); // token and renewal follow
     for (const StandinRequest& r : s_sandbox->received().mid(1))
         EXPECT_TRUE(r.clientCertificate) << r.path.toStdString();
+
+    StandinFault refused;
+    refused.pathContains = QStringLiteral("/certificado/renovacao");
+    refused.status = 403;
+    s_sandbox->addFault(refused);
+    try {
+        firstCertificate->psp.RenovarCertificado();
+        FAIL() << "refused renewal accepted";
+    } catch (const EPixHttpException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Erro HTTP: 403, Metodo: POST, URL: %1/seguranca/v1/certificado/renovacao")
+                                   .arg(s_sandbox->baseUrl()));
+    }
 }
 
 TEST_F(PspHttps, ConnectionCutMidBodyIsNoAnswer)
