@@ -10,7 +10,8 @@
 namespace {
 
 [[noreturn]] void erroEm(const QString& caminho, const QString& problema) {
-    throw Error(QStringLiteral("%1: %2").arg(caminho, problema));
+    throw Error(QStringLiteral("%1: %2").arg(caminho.isEmpty() ? QStringLiteral("título") : caminho,
+                                             problema));
 }
 
 QString filho(const QString& caminho, const QString& nome) {

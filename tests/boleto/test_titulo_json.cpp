@@ -72,6 +72,13 @@ TEST(TituloJson, ErrosDizemOndeEOQue) {
         {R"({"Instrucoes": ["a", 2]})", u"Instrucoes[1]: esperado um texto"_s},
         {"{\n  \"Carteira\": \"1\",\n  x\n}", u"JSON inválido na linha 3, coluna "_s},
     };
+    TboTitulo titulo;
+    try {
+        LerTituloJson(QJsonValue(1), titulo);
+        ADD_FAILURE() << "esperava erro";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), u"título: esperado um objeto"_s);
+    }
     for (const auto& [json, mensagem] : casos)
         EXPECT_TRUE(erroAoLer(json).startsWith(mensagem)) << erroAoLer(json).toStdString();
 }
