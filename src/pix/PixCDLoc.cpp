@@ -42,9 +42,10 @@ void TPixRecebedor::SetUF(const QString& uf)
 {
     if (uf == m_uf)
         return;
-    static const std::array<const char*, 27> States = {
+    // The states, the Federal District and EX for a receiver abroad.
+    static const std::array<const char*, 28> States = {
         "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-        "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+        "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO", "EX"};
     const QString value = uf.trimmed();
     if (!value.isEmpty()
         && std::none_of(States.begin(), States.end(),

@@ -794,14 +794,24 @@ TEST(PixFacadeLocal, ConfigurationOfTheComponent)
     EXPECT_EQ(pixCD.TimeOut, 1234);
     EXPECT_EQ(psp.ArquivoCertificado(), QStringLiteral("/tmp/cert.pem"));
 
-    c.RecebedorUF = QStringLiteral("XX");
-    TPixCDLoc outro;
-    TPixCDPSPItau outroPsp;
-    try {
-        TFQrCode::ConfigurarPIXCD(c, outro, outroPsp);
-        ADD_FAILURE() << "no exception";
-    } catch (const EPixException& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("UF inválido: ")));
+    // The state list takes EX for a receiver abroad; anything else off the list raises.
+    const struct {
+        const char* uf;
+        bool valido;
+    } estados[] = {{" EX ", true}, {"DF", true}, {"XX", false}, {"SPX", false}};
+    for (const auto& [uf, valido] : estados) {
+        SCOPED_TRACE(uf);
+        c.RecebedorUF = QString::fromUtf8(uf);
+        TPixCDLoc outro;
+        TPixCDPSPItau outroPsp;
+        try {
+            TFQrCode::ConfigurarPIXCD(c, outro, outroPsp);
+            EXPECT_TRUE(valido);
+            EXPECT_EQ(outro.Recebedor().UF(), c.RecebedorUF.trimmed());
+        } catch (const EPixException& e) {
+            EXPECT_FALSE(valido);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("UF inválido: ")));
+        }
     }
 }
 
