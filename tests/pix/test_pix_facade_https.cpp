@@ -309,6 +309,20 @@ TEST_F(PixFacade, ImmediateChargeCreatedQueriedReusedAndRenewed)
               QStringList({QStringLiteral("POST ") + TokenPath,
                            QStringLiteral("GET ") + Api + QStringLiteral("/cob/") + criada.IdTX}));
 
+    // Active, but its QR cannot be rebuilt without a city: a new charge instead.
+    s_server->clearReceived();
+    TConfiguracaoPix semCidade = configuracao();
+    semCidade.RecebedorCidade.clear();
+    TDadosQrCode substituta;
+    TFQrCode::CriarCobrancaImediata(semCidade, repetido, substituta);
+    ASSERT_TRUE(isTxId(substituta.IdTX));
+    EXPECT_NE(substituta.IdTX, criada.IdTX);
+    EXPECT_EQ(substituta.QrCode, cobrancaNoServidor(substituta.IdTX).value(QStringLiteral("pixCopiaECola")).toString());
+    EXPECT_EQ(methodsAndPaths(s_server->received()),
+              QStringList({QStringLiteral("POST ") + TokenPath,
+                           QStringLiteral("GET ") + Api + QStringLiteral("/cob/") + criada.IdTX,
+                           QStringLiteral("PUT ") + Api + QStringLiteral("/cob/") + substituta.IdTX}));
+
     TDadosPagamento pagamento;
     TPixCobCompleta completa;
     ASSERT_TRUE(TFQrCode::ConsultarCobrancaImediata(configuracao(), repetido, pagamento, completa));
