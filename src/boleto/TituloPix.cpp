@@ -7,8 +7,6 @@
 #include "common/Errors.h"
 #include "pix/QrCode.h"
 
-#include <exception>
-
 namespace {
 
 TConfiguracaoPix configuracaoPix(const TEmissaoQrCode& e)
@@ -121,7 +119,7 @@ std::unique_ptr<TConsultaImediata> TboTitulo::ConsultarCobrancaImediataTXId()
             dados.Status = pagamento.Status;
             dados.Retorno = pagamento.Retorno;
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // The monitor reads a missing txid as "not found"; it must stay up
         // through any PSP fault.
     }
@@ -144,7 +142,7 @@ TQrCodePIX& TboTitulo::ConsultarLocation()
             TFQrCode::ConsultarLocation(configuracao, cobranca, dados);
             copiarDeVolta(dados, holder);
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // Reported only by what the holder lacks.
     }
     return holder;
@@ -181,7 +179,7 @@ TQrCodePIX& TboTitulo::GerarCobrancaPix()
     if (!cobranca.QR_TXID.isEmpty()) {
         try {
             TFQrCode::CancelarCobranca(configuracao, cobranca);
-        } catch (const std::exception&) {
+        } catch (...) {
             // The old charge may already be gone; the new one matters.
         }
     }
