@@ -7,15 +7,13 @@
 #include "common/DayCount.h"
 
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kTitulos = 100'000;
 
-void preencher(TboCobranca& cobranca, const QString& banco)
-{
+void preencher(TboCobranca& cobranca, const QString& banco) {
     cobranca.setDataArquivo(DayCount::encode(2026, 12, 13, 10, 20, 30));
     cobranca.setNumeroArquivo(1);
     TboTitulo t;
@@ -46,8 +44,7 @@ void preencher(TboCobranca& cobranca, const QString& banco)
     }
 }
 
-TboCobranca& cobranca(const QString& banco, TLayoutArquivo layout)
-{
+TboCobranca& cobranca(const QString& banco, TLayoutArquivo layout) {
     static TboCobranca itau;
     static TboCobranca caixa;
     TboCobranca& c = banco == u"341" ? itau : caixa;
@@ -58,15 +55,16 @@ TboCobranca& cobranca(const QString& banco, TLayoutArquivo layout)
     return c;
 }
 
-QStringList retorno341()
-{
+QStringList retorno341() {
     QStringList linhas;
     linhas.append(QStringLiteral("02RETORNO01COBRANCA").leftJustified(46) +
                   QStringLiteral("EMPRESA").leftJustified(30) + QStringLiteral("341") +
                   QString(15, u' ') + QStringLiteral("131226") + QString(8, u' ') +
                   QStringLiteral("00001").leftJustified(292));
     QString detalhe(400, u' ');
-    const auto em = [&](int inicio, const QString& texto) { detalhe.replace(inicio - 1, texto.size(), texto); };
+    const auto em = [&](int inicio, const QString& texto) {
+        detalhe.replace(inicio - 1, texto.size(), texto);
+    };
     em(1, QStringLiteral("10212345678000195123400567890"));
     em(83, QStringLiteral("109"));
     em(109, QStringLiteral("06"));
@@ -83,8 +81,7 @@ QStringList retorno341()
     return linhas;
 }
 
-QStringList retorno104()
-{
+QStringList retorno104() {
     QStringList linhas;
     const auto registro = [](std::initializer_list<std::pair<int, QString>> campos) {
         QString linha(240, u' ');
@@ -92,20 +89,31 @@ QStringList retorno104()
             linha.replace(inicio - 1, texto.size(), texto);
         return linha;
     };
-    linhas.append(registro({{1, QStringLiteral("10400000")}, {18, QStringLiteral("2")},
-                            {19, QStringLiteral("12345678000195")}, {143, QStringLiteral("2")}}));
-    linhas.append(registro({{1, QStringLiteral("10400011T01")}, {184, QStringLiteral("00000001")},
+    linhas.append(registro({{1, QStringLiteral("10400000")},
+                            {18, QStringLiteral("2")},
+                            {19, QStringLiteral("12345678000195")},
+                            {143, QStringLiteral("2")}}));
+    linhas.append(registro({{1, QStringLiteral("10400011T01")},
+                            {184, QStringLiteral("00000001")},
                             {192, QStringLiteral("13122026")}}));
-    const QString u = registro({{1, QStringLiteral("10400013")}, {14, QStringLiteral("U")},
-                                {18, QStringLiteral("000000000000050")}, {33, QStringLiteral("000000000000000")},
-                                {48, QStringLiteral("000000000000000")}, {63, QStringLiteral("000000000000000")},
-                                {108, QStringLiteral("000000000000000")}, {123, QStringLiteral("000000000000000")},
+    const QString u = registro({{1, QStringLiteral("10400013")},
+                                {14, QStringLiteral("U")},
+                                {18, QStringLiteral("000000000000050")},
+                                {33, QStringLiteral("000000000000000")},
+                                {48, QStringLiteral("000000000000000")},
+                                {63, QStringLiteral("000000000000000")},
+                                {108, QStringLiteral("000000000000000")},
+                                {123, QStringLiteral("000000000000000")},
                                 {146, QStringLiteral("15122026")}});
     for (int i = 0; i < kTitulos; ++i) {
-        linhas.append(registro({{1, QStringLiteral("10400013")}, {14, QStringLiteral("T")},
-                                {16, QStringLiteral("06")}, {47, QString::number(1'000'000'000 + i)},
-                                {74, QStringLiteral("31122026")}, {82, QStringLiteral("000000000001000")},
-                                {133, QStringLiteral("1")}, {149, QStringLiteral("SACADO")},
+        linhas.append(registro({{1, QStringLiteral("10400013")},
+                                {14, QStringLiteral("T")},
+                                {16, QStringLiteral("06")},
+                                {47, QString::number(1'000'000'000 + i)},
+                                {74, QStringLiteral("31122026")},
+                                {82, QStringLiteral("000000000001000")},
+                                {133, QStringLiteral("1")},
+                                {149, QStringLiteral("SACADO")},
                                 {199, QStringLiteral("000000000000000")}}));
         linhas.append(u);
     }
@@ -118,8 +126,7 @@ using Gerar = bool (*)(TboCobranca&, QStringList&);
 using Ler = bool (*)(TboCobranca&, const QStringList&);
 
 void BM_Remessa(benchmark::State& estado, Gerar gerar, const QString& banco, TLayoutArquivo layout,
-                bool arquivo)
-{
+                bool arquivo) {
     TboCobranca& c = cobranca(banco, layout);
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("remessa.rem"));
@@ -133,8 +140,7 @@ void BM_Remessa(benchmark::State& estado, Gerar gerar, const QString& banco, TLa
     estado.SetItemsProcessed(estado.iterations() * kTitulos);
 }
 
-void BM_Retorno(benchmark::State& estado, Ler ler, QStringList (*montar)(), bool arquivo)
-{
+void BM_Retorno(benchmark::State& estado, Ler ler, QStringList (*montar)(), bool arquivo) {
     const QStringList linhas = montar();
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
@@ -147,22 +153,34 @@ void BM_Retorno(benchmark::State& estado, Ler ler, QStringList (*montar)(), bool
     estado.SetItemsProcessed(estado.iterations() * kTitulos);
 }
 
-BENCHMARK_CAPTURE(BM_Remessa, cnab400_341_memoria, GerarRemessa341, QStringLiteral("341"), laCNAB400, false)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Remessa, cnab400_341_arquivo, GerarRemessa341, QStringLiteral("341"), laCNAB400, true)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Remessa, cnab240_104_memoria, GerarRemessaCNAB240, QStringLiteral("104"), laCNAB240, false)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Remessa, cnab240_104_arquivo, GerarRemessaCNAB240, QStringLiteral("104"), laCNAB240, true)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Remessa, cnab400_341_memoria, GerarRemessa341, QStringLiteral("341"),
+                  laCNAB400, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Remessa, cnab400_341_arquivo, GerarRemessa341, QStringLiteral("341"),
+                  laCNAB400, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Remessa, cnab240_104_memoria, GerarRemessaCNAB240, QStringLiteral("104"),
+                  laCNAB240, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Remessa, cnab240_104_arquivo, GerarRemessaCNAB240, QStringLiteral("104"),
+                  laCNAB240, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab400_341_memoria, LerRetorno341, retorno341, false)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab400_341_arquivo, LerRetorno341, retorno341, true)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab240_104_memoria, LerRetornoCNAB240, retorno104, false)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab240_104_arquivo, LerRetornoCNAB240, retorno104, true)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

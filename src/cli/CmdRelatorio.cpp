@@ -6,16 +6,14 @@
 
 namespace {
 
-int uso(std::FILE* err)
-{
+int uso(std::FILE* err) {
     std::fputs("uso: quintrel-boleto relatorio (--retorno ARQUIVO | titulos.json | -)\n", err);
     return 2;
 }
 
 } // namespace
 
-int runRelatorio(const QStringList& arguments, std::FILE* out, std::FILE* err)
-{
+int runRelatorio(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     const bool deRetorno = arguments.size() == 2 && arguments.first() == u"--retorno";
     if (!deRetorno && arguments.size() > 1)
         return uso(err);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <cstdio>
 
 // quintrel-boleto relatorio: the titles report of a return file or of titles JSON.

@@ -13,16 +13,14 @@ constexpr const char* kUso =
     "uso: quintrel-boleto remessa --saida ARQUIVO [--layout 400|240] [--numero N]\n"
     "                             [--data AAAA-MM-DD] [--teste] [titulos.json | -]\n";
 
-int uso(std::FILE* err)
-{
+int uso(std::FILE* err) {
     std::fputs(kUso, err);
     return 2;
 }
 
 } // namespace
 
-int runRemessa(const QStringList& arguments, std::FILE* out, std::FILE* err)
-{
+int runRemessa(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     QCommandLineParser opcoes;
     const QCommandLineOption saida(QStringLiteral("saida"), {}, QStringLiteral("arquivo"));
     const QCommandLineOption layout(QStringLiteral("layout"), {}, QStringLiteral("layout"),
@@ -38,9 +36,9 @@ int runRemessa(const QStringList& arguments, std::FILE* out, std::FILE* err)
     const QString formato = opcoes.value(layout);
     bool numeroValido = false;
     const int numeroArquivo = opcoes.value(numero).toInt(&numeroValido);
-    const QDate dataArquivo = opcoes.isSet(data)
-                                  ? QDate::fromString(opcoes.value(data), QStringLiteral("yyyy-MM-dd"))
-                                  : QDate::currentDate();
+    const QDate dataArquivo =
+        opcoes.isSet(data) ? QDate::fromString(opcoes.value(data), QStringLiteral("yyyy-MM-dd"))
+                           : QDate::currentDate();
     if ((formato != u"400" && formato != u"240") || !numeroValido || !dataArquivo.isValid())
         return uso(err);
 
@@ -54,7 +52,9 @@ int runRemessa(const QStringList& arguments, std::FILE* out, std::FILE* err)
         LerTitulosJson(LerEntrada(opcoes.positionalArguments().value(0, QStringLiteral("-"))),
                        cobranca);
         if (!cobranca.GerarRemessa()) {
-            std::fprintf(err, "quintrel-boleto remessa: o banco não gera arquivo remessa; nada foi gravado\n");
+            std::fprintf(
+                err,
+                "quintrel-boleto remessa: o banco não gera arquivo remessa; nada foi gravado\n");
             return 1;
         }
     } catch (const Error& e) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <cstdio>
 
 // quintrel-boleto remessa: titles JSON in, the bank's remittance file out.

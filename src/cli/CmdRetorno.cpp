@@ -6,8 +6,7 @@
 
 #include <QJsonDocument>
 
-int runRetorno(const QStringList& arguments, std::FILE* out, std::FILE* err)
-{
+int runRetorno(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     if (arguments.size() != 1) {
         std::fputs("uso: quintrel-boleto retorno ARQUIVO\n", err);
         return 2;
@@ -24,7 +23,8 @@ int runRetorno(const QStringList& arguments, std::FILE* out, std::FILE* err)
         std::fprintf(err, "quintrel-boleto retorno: %s\n", e.message().toUtf8().constData());
         return 1;
     }
-    const QByteArray json = QJsonDocument(CobrancaParaJson(cobranca)).toJson(QJsonDocument::Indented);
+    const QByteArray json =
+        QJsonDocument(CobrancaParaJson(cobranca)).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), out);
     return 0;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <cstdio>
 
 // quintrel-boleto retorno: a return file in, the collection read as JSON out.

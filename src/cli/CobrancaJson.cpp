@@ -11,13 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString data(TDateTime valor)
-{
+QString data(TDateTime valor) {
     return valor == 0 ? QString() : DayCount::toDate(valor).toString(u"yyyy-MM-dd");
 }
 
-QJsonObject conta(const TboContaBancaria& c)
-{
+QJsonObject conta(const TboContaBancaria& c) {
     return {{u"Banco"_s, QJsonObject{{u"Codigo"_s, c.Banco().Codigo()}}},
             {u"CodigoAgencia"_s, c.CodigoAgencia()},
             {u"DigitoAgencia"_s, c.DigitoAgencia()},
@@ -25,15 +23,13 @@ QJsonObject conta(const TboContaBancaria& c)
             {u"DigitoConta"_s, c.DigitoConta()}};
 }
 
-QJsonObject pessoa(const TboPessoa& p)
-{
+QJsonObject pessoa(const TboPessoa& p) {
     return {{u"TipoInscricao"_s, nomeEnumerador(p.TipoInscricao())},
             {u"NumeroCPFCGC"_s, p.NumeroCPFCGC()},
             {u"Nome"_s, p.Nome()}};
 }
 
-QJsonObject titulo(const TboTitulo& t)
-{
+QJsonObject titulo(const TboTitulo& t) {
     QJsonObject cedente = pessoa(t.Cedente());
     cedente.insert(u"CodigoCedente"_s, t.Cedente().CodigoCedente());
     cedente.insert(u"DigitoCodigoCedente"_s, t.Cedente().DigitoCodigoCedente());
@@ -59,9 +55,9 @@ QJsonObject titulo(const TboTitulo& t)
 }
 
 // The file fields of an object as `retorno` prints them; absent ones stay.
-void lerArquivo(const QJsonObject& objeto, TboCobranca& cobranca)
-{
-    if (const auto layout = enumeradorPorNome<TLayoutArquivo>(objeto.value(u"LayoutArquivo").toString()))
+void lerArquivo(const QJsonObject& objeto, TboCobranca& cobranca) {
+    if (const auto layout =
+            enumeradorPorNome<TLayoutArquivo>(objeto.value(u"LayoutArquivo").toString()))
         cobranca.setLayoutArquivo(*layout);
     if (const auto movimento =
             enumeradorPorNome<TTipoMovimento>(objeto.value(u"TipoMovimento").toString()))
@@ -74,8 +70,7 @@ void lerArquivo(const QJsonObject& objeto, TboCobranca& cobranca)
         cobranca.setNumeroArquivo(objeto.value(u"NumeroArquivo").toInt());
 }
 
-void adicionar(const QJsonValue& valor, TboCobranca& cobranca)
-{
+void adicionar(const QJsonValue& valor, TboCobranca& cobranca) {
     TboTitulo t;
     LerTituloJson(valor, t);
     cobranca.Titulos().Add(t);
@@ -83,8 +78,7 @@ void adicionar(const QJsonValue& valor, TboCobranca& cobranca)
 
 } // namespace
 
-void LerTitulosJson(const QByteArray& texto, TboCobranca& cobranca)
-{
+void LerTitulosJson(const QByteArray& texto, TboCobranca& cobranca) {
     const QJsonDocument documento = LerDocumentoJson(texto);
     QJsonArray titulos;
     if (documento.isArray())
@@ -98,8 +92,7 @@ void LerTitulosJson(const QByteArray& texto, TboCobranca& cobranca)
         adicionar(valor, cobranca);
 }
 
-QJsonObject CobrancaParaJson(const TboCobranca& cobranca)
-{
+QJsonObject CobrancaParaJson(const TboCobranca& cobranca) {
     QJsonArray titulos;
     for (int i = 0; i < cobranca.Titulos().Count(); ++i)
         titulos.append(titulo(cobranca.Titulos().Items(i)));
@@ -110,12 +103,11 @@ QJsonObject CobrancaParaJson(const TboCobranca& cobranca)
             {u"Titulos"_s, titulos}};
 }
 
-QByteArray LerEntrada(const QString& caminho)
-{
+QByteArray LerEntrada(const QString& caminho) {
     QFile arquivo;
-    const bool aberto = caminho == u"-" ? arquivo.open(stdin, QIODevice::ReadOnly)
-                                        : (arquivo.setFileName(caminho),
-                                           arquivo.open(QIODevice::ReadOnly));
+    const bool aberto = caminho == u"-"
+                            ? arquivo.open(stdin, QIODevice::ReadOnly)
+                            : (arquivo.setFileName(caminho), arquivo.open(QIODevice::ReadOnly));
     if (!aberto)
         throw Error(QStringLiteral("Não foi possível ler %1").arg(caminho));
     return arquivo.readAll();

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "pix/QStringPrinter.h"
-
 #include "boleto/BancoRegras.h"
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/cnab/ArquivosBanco.h"
 #include "common/DayCount.h"
 #include "common/Money.h"
+#include "pix/QStringPrinter.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <optional>
 
@@ -23,8 +21,7 @@ namespace cnab_teste {
 // one test (the same as registered once the bank's rules carry them).
 class ComArquivos {
 public:
-    explicit ComArquivos(const QString& codigo) : m_nome(QStringLiteral("TboBanco") + codigo)
-    {
+    explicit ComArquivos(const QString& codigo) : m_nome(QStringLiteral("TboBanco") + codigo) {
         const TboBancoRegras* atuais = RegistroBancos::localizar(m_nome);
         TboBancoRegras regras = atuais ? *atuais : TboBancoRegras{};
         const OperacoesArquivo operacoes = OperacoesArquivoBanco(codigo);
@@ -32,8 +29,7 @@ public:
         regras.LerRetorno = operacoes.LerRetorno;
         m_anterior = RegistroBancos::registrar(m_nome, regras);
     }
-    ~ComArquivos()
-    {
+    ~ComArquivos() {
         if (m_anterior)
             RegistroBancos::registrar(m_nome, *m_anterior);
         else
@@ -48,8 +44,7 @@ private:
 };
 
 // A complete title of the given bank; `n` varies its numbers and names.
-inline std::unique_ptr<TboTitulo> titulo(const QString& banco, int n = 1)
-{
+inline std::unique_ptr<TboTitulo> titulo(const QString& banco, int n = 1) {
     auto t = std::make_unique<TboTitulo>();
     TboCedente& cedente = t->Cedente();
     cedente.setTipoInscricao(tiPessoaJuridica);
@@ -72,7 +67,8 @@ inline std::unique_ptr<TboTitulo> titulo(const QString& banco, int n = 1)
     t->setDataDocumento(DayCount::encode(2026, 12, 1));
     t->setDataVencimento(DayCount::encode(2026, 12, 31));
     t->setValorDocumento(Money::fromCents(123450 + n));
-    t->setInstrucoes({QStringLiteral("Não receber após o vencimento"), QStringLiteral("Multa de 2%")});
+    t->setInstrucoes(
+        {QStringLiteral("Não receber após o vencimento"), QStringLiteral("Multa de 2%")});
     TboPessoa& sacado = t->Sacado();
     sacado.setTipoInscricao(tiPessoaFisica);
     sacado.setNumeroCPFCGC(QStringLiteral("98765432100"));
@@ -89,29 +85,25 @@ inline std::unique_ptr<TboTitulo> titulo(const QString& banco, int n = 1)
 }
 
 // A collection of `quantidade` titles of one bank, dated 13/12/2026 10:20:30.
-inline void preencher(TboCobranca& cobranca, const QString& banco, int quantidade)
-{
+inline void preencher(TboCobranca& cobranca, const QString& banco, int quantidade) {
     cobranca.setDataArquivo(DayCount::encode(2026, 12, 13, 10, 20, 30));
     cobranca.setNumeroArquivo(42);
     for (int i = 1; i <= quantidade; ++i)
         cobranca.Titulos().Add(*titulo(banco, i));
 }
 
-inline QByteArray bytes(const QString& caminho)
-{
+inline QByteArray bytes(const QString& caminho) {
     QFile arquivo(caminho);
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
 }
 
-inline void gravar(const QString& caminho, const QByteArray& conteudo)
-{
+inline void gravar(const QString& caminho, const QByteArray& conteudo) {
     QFile arquivo(caminho);
     if (arquivo.open(QIODevice::WriteOnly))
         arquivo.write(conteudo);
 }
 
-inline QString dados(const QString& nome)
-{
+inline QString dados(const QString& nome) {
     return qEnvironmentVariable("QUINTREL_SOURCE_DIR") + QStringLiteral("/tests/cnab/data/") + nome;
 }
 
@@ -119,8 +111,7 @@ inline QString dados(const QString& nome)
 class Registro {
 public:
     explicit Registro(int tamanho) : m_linha(tamanho, u' ') {}
-    Registro& em(int inicio, const QString& texto)
-    {
+    Registro& em(int inicio, const QString& texto) {
         m_linha.replace(inicio - 1, texto.size(), texto);
         return *this;
     }
@@ -131,8 +122,7 @@ private:
     QString m_linha;
 };
 
-inline QByteArray comCrLf(const QList<Registro>& registros)
-{
+inline QByteArray comCrLf(const QList<Registro>& registros) {
     QByteArray conteudo;
     for (const Registro& r : registros)
         conteudo += r.bytes() + "\r\n";

@@ -1,7 +1,6 @@
 // Field formats of the bank files, the conversions of return fields, and the
 // file's bytes on disk.
 #include "CnabTeste.h"
-
 #include "boleto/Formatar.h"
 #include "boleto/cnab/ArquivoLinhas.h"
 #include "boleto/cnab/CampoCnab.h"
@@ -21,8 +20,7 @@ struct Fonte {
 };
 
 // One field of each kind, each fed from the same source.
-QString campo(Formato formato, int largura, const Fonte& fonte)
-{
+QString campo(Formato formato, int largura, const Fonte& fonte) {
     static const Fonte* atual = nullptr;
     atual = &fonte;
     Campo c{1, largura, formato};
@@ -40,8 +38,7 @@ QString campo(Formato formato, int largura, const Fonte& fonte)
 
 } // namespace
 
-TEST(CamposCnab, FormatosDeEscrita)
-{
+TEST(CamposCnab, FormatosDeEscrita) {
     struct Caso {
         Formato formato;
         int largura;
@@ -66,11 +63,11 @@ TEST(CamposCnab, FormatosDeEscrita)
         {Formato::Data8, 8, {{}, {}, 0}, u"00000000"_s},
     };
     for (const Caso& caso : casos)
-        EXPECT_EQ(campo(caso.formato, caso.largura, caso.fonte), caso.esperado) << caso.esperado.toStdString();
+        EXPECT_EQ(campo(caso.formato, caso.largura, caso.fonte), caso.esperado)
+            << caso.esperado.toStdString();
 }
 
-TEST(CamposCnab, ValorNegativoOuGrandeDemaisRecusado)
-{
+TEST(CamposCnab, ValorNegativoOuGrandeDemaisRecusado) {
     for (const char16_t* texto : {u"-0.01", u"100000000000.00"}) {
         try {
             campo(Formato::Valor, 13, {{}, Money::parse(texto).value(), 0});
@@ -82,8 +79,7 @@ TEST(CamposCnab, ValorNegativoOuGrandeDemaisRecusado)
     }
 }
 
-TEST(CamposCnab, DatasDoRetorno)
-{
+TEST(CamposCnab, DatasDoRetorno) {
     EXPECT_EQ(LerData6(u"000000"), 0);
     EXPECT_EQ(LerData6(u"      "), 0);
     EXPECT_EQ(LerData8(u"00000000"), 0);
@@ -91,12 +87,12 @@ TEST(CamposCnab, DatasDoRetorno)
     EXPECT_EQ(LerData6(u"010170"), DayCount::encode(1970, 1, 1));
     EXPECT_EQ(LerData8(u"29022024"), DayCount::encode(2024, 2, 29));
     for (const char16_t* invalida : {u"320199", u"011399", u"01A199", u"0101"})
-        EXPECT_THROW(LerData6(invalida), ConversionError) << QString::fromUtf16(invalida).toStdString();
+        EXPECT_THROW(LerData6(invalida), ConversionError)
+            << QString::fromUtf16(invalida).toStdString();
     EXPECT_THROW(LerData8(u"29022023"), ConversionError);
 }
 
-TEST(CamposCnab, NumerosDoRetorno)
-{
+TEST(CamposCnab, NumerosDoRetorno) {
     EXPECT_EQ(LerValor(u"0000000123450"), Money::parse(u"1234.50").value());
     EXPECT_EQ(LerValor(u"  00000000150"), Money::parse(u"1.50").value());
     EXPECT_EQ(LerInteiro(u" 07"), 7);
@@ -107,16 +103,14 @@ TEST(CamposCnab, NumerosDoRetorno)
         EXPECT_THROW(LerInteiro(invalido), ConversionError);
 }
 
-TEST(ArquivoLinhas, GravaCrLfELatin1)
-{
+TEST(ArquivoLinhas, GravaCrLfELatin1) {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(u"a.rem"_s);
     GravarLinhas(caminho, {u"AB"_s, u"Ç"_s});
     EXPECT_EQ(bytes(caminho), QByteArray("AB\r\n\xC7\r\n"));
 }
 
-TEST(ArquivoLinhas, FinsDeLinhaLidosIgualmente)
-{
+TEST(ArquivoLinhas, FinsDeLinhaLidosIgualmente) {
     const QStringList esperado{u"um"_s, u"dois"_s, QString(), u"tres"_s};
     EXPECT_EQ(SepararLinhas("um\r\ndois\r\n\r\ntres\r\n"), esperado);
     EXPECT_EQ(SepararLinhas("um\ndois\n\ntres"), esperado);
@@ -126,20 +120,22 @@ TEST(ArquivoLinhas, FinsDeLinhaLidosIgualmente)
 
 // Text fields of ASCII texts are written without Formatar's own string; they
 // must come out exactly as Formatar makes them.
-TEST(CamposCnab, TextoAsciiIgualAoDeFormatar)
-{
+TEST(CamposCnab, TextoAsciiIgualAoDeFormatar) {
     QString todos;
     for (char16_t c = 1; c < 128; ++c)
         todos.append(QChar(c));
-    const QString textos[] = {todos, u"\t rua x?y~ \t"_s, u"ab"_s, u""_s, u"   "_s,
-                              u"muito longo para o campo"_s, u"São"_s};
+    const QString textos[] = {todos,    u"\t rua x?y~ \t"_s,           u"ab"_s, u""_s,
+                              u"   "_s, u"muito longo para o campo"_s, u"São"_s};
     for (const QString& texto : textos) {
         for (int largura : {1, 5, 130}) {
             const Fonte fonte{texto, {}, 0};
             EXPECT_EQ(campo(Formato::Texto, largura, fonte), Formatar(texto, largura));
-            EXPECT_EQ(campo(Formato::Numerico, largura, fonte), Formatar(texto, largura, false, u'0'));
-            EXPECT_EQ(campo(Formato::TextoZeros, largura, fonte), Formatar(texto, largura, true, u'0'));
-            EXPECT_EQ(campo(Formato::NumeroBrancos, largura, fonte), Formatar(texto, largura, false));
+            EXPECT_EQ(campo(Formato::Numerico, largura, fonte),
+                      Formatar(texto, largura, false, u'0'));
+            EXPECT_EQ(campo(Formato::TextoZeros, largura, fonte),
+                      Formatar(texto, largura, true, u'0'));
+            EXPECT_EQ(campo(Formato::NumeroBrancos, largura, fonte),
+                      Formatar(texto, largura, false));
         }
     }
 }

@@ -1,7 +1,6 @@
 // Bank 104's CNAB 240: the P and Q segments and their counts, the codes of
 // the P segment, and the reader of T and U segments.
 #include "CnabTeste.h"
-
 #include "common/Errors.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +10,7 @@ using namespace cnab_teste;
 
 namespace {
 
-QStringList remessa(TboCobranca& cobranca)
-{
+QStringList remessa(TboCobranca& cobranca) {
     QStringList linhas;
     EXPECT_TRUE(GerarRemessaCNAB240(cobranca, linhas));
     for (const QString& linha : linhas)
@@ -20,8 +18,7 @@ QStringList remessa(TboCobranca& cobranca)
     return linhas;
 }
 
-QString mensagemRemessa(TboCobranca& cobranca)
-{
+QString mensagemRemessa(TboCobranca& cobranca) {
     QStringList linhas;
     try {
         GerarRemessaCNAB240(cobranca, linhas);
@@ -31,8 +28,7 @@ QString mensagemRemessa(TboCobranca& cobranca)
     return {};
 }
 
-Registro cabecalhoArquivo()
-{
+Registro cabecalhoArquivo() {
     return Registro(240)
         .em(1, u"10400000"_s)
         .em(18, u"2"_s)
@@ -43,13 +39,15 @@ Registro cabecalhoArquivo()
         .em(143, u"2"_s);
 }
 
-Registro cabecalhoLote(const QString& tipo = u"T01"_s)
-{
-    return Registro(240).em(1, u"10400011"_s).em(9, tipo).em(184, u"00000042"_s).em(192, u"13122026"_s);
+Registro cabecalhoLote(const QString& tipo = u"T01"_s) {
+    return Registro(240)
+        .em(1, u"10400011"_s)
+        .em(9, tipo)
+        .em(184, u"00000042"_s)
+        .em(192, u"13122026"_s);
 }
 
-Registro segmentoT(const QString& nossoNumero, const QString& ocorrencia = u"06"_s)
-{
+Registro segmentoT(const QString& nossoNumero, const QString& ocorrencia = u"06"_s) {
     return Registro(240)
         .em(1, u"10400013"_s)
         .em(14, u"T"_s)
@@ -65,8 +63,7 @@ Registro segmentoT(const QString& nossoNumero, const QString& ocorrencia = u"06"
         .em(214, u"A1B2C3D4E5"_s);
 }
 
-Registro segmentoU(const QString& dataCredito = u"15122026"_s)
-{
+Registro segmentoU(const QString& dataCredito = u"15122026"_s) {
     return Registro(240)
         .em(1, u"10400013"_s)
         .em(14, u"U"_s)
@@ -79,23 +76,19 @@ Registro segmentoU(const QString& dataCredito = u"15122026"_s)
         .em(146, dataCredito);
 }
 
-Registro outroSegmento(const QString& codigo)
-{
+Registro outroSegmento(const QString& codigo) {
     return Registro(240).em(1, u"10400013"_s).em(14, codigo);
 }
 
-Registro rodapeLote()
-{
+Registro rodapeLote() {
     return Registro(240).em(1, u"10400015"_s);
 }
 
-Registro rodapeArquivo()
-{
+Registro rodapeArquivo() {
     return Registro(240).em(1, u"10499999"_s);
 }
 
-QStringList textos(const QList<Registro>& registros)
-{
+QStringList textos(const QList<Registro>& registros) {
     QStringList linhas;
     for (const Registro& r : registros)
         linhas.append(r.texto());
@@ -104,8 +97,7 @@ QStringList textos(const QList<Registro>& registros)
 
 } // namespace
 
-TEST(Cnab240, SegmentosEContagens)
-{
+TEST(Cnab240, SegmentosEContagens) {
     for (int quantidade : {1, 3}) {
         TboCobranca cobranca;
         preencher(cobranca, u"104"_s, quantidade);
@@ -118,17 +110,18 @@ TEST(Cnab240, SegmentosEContagens)
         }
         const QString& rodapeLote = linhas[linhas.size() - 2];
         const QString& rodapeArquivo = linhas.last();
-        EXPECT_EQ(rodapeLote.mid(17, 6), QStringLiteral("%1").arg(2 * quantidade + 2, 6, 10, QChar(u'0')));
+        EXPECT_EQ(rodapeLote.mid(17, 6),
+                  QStringLiteral("%1").arg(2 * quantidade + 2, 6, 10, QChar(u'0')));
         EXPECT_EQ(rodapeArquivo.mid(17, 6), u"000001"_s);
-        EXPECT_EQ(rodapeArquivo.mid(23, 6), QStringLiteral("%1").arg(2 * quantidade + 4, 6, 10, QChar(u'0')));
+        EXPECT_EQ(rodapeArquivo.mid(23, 6),
+                  QStringLiteral("%1").arg(2 * quantidade + 4, 6, 10, QChar(u'0')));
         // Agency 01234 and account 000000056789: modulus 11 of the 17 digits.
         EXPECT_EQ(linhas[0][71], u'9');
         EXPECT_EQ(linhas[2][36], u'9');
     }
 }
 
-TEST(Cnab240, JurosDescontoProtestoEBaixa)
-{
+TEST(Cnab240, JurosDescontoProtestoEBaixa) {
     const TDateTime vencimento = DayCount::encode(2026, 12, 31);
     struct Caso {
         Money juros;
@@ -157,11 +150,12 @@ TEST(Cnab240, JurosDescontoProtestoEBaixa)
     }
 }
 
-TEST(Cnab240, CodigosDeMovimentoEspecieEEmissao)
-{
+TEST(Cnab240, CodigosDeMovimentoEspecieEEmissao) {
     const std::pair<TTipoOcorrencia, const char16_t*> movimentos[] = {
-        {toRemessaDispensarJuros, u"31"}, {toRemessaAlterarNomeEnderecoSacado, u"31"},
-        {toRemessaCancelarInstrucaoProtesto, u"10"}, {toRemessaConcederDesconto, u"07"}};
+        {toRemessaDispensarJuros, u"31"},
+        {toRemessaAlterarNomeEnderecoSacado, u"31"},
+        {toRemessaCancelarInstrucaoProtesto, u"10"},
+        {toRemessaConcederDesconto, u"07"}};
     for (const auto& [ocorrencia, codigo] : movimentos) {
         TboCobranca cobranca;
         preencher(cobranca, u"104"_s, 1);
@@ -181,8 +175,7 @@ TEST(Cnab240, CodigosDeMovimentoEspecieEEmissao)
               u"Ocorrência inválida em remessa - Nosso número: 12345671 / Seu número: NF-1001"_s);
 }
 
-TEST(Cnab240, TitulosDeOutroBancoOuNenhum)
-{
+TEST(Cnab240, TitulosDeOutroBancoOuNenhum) {
     TboCobranca vazia;
     EXPECT_EQ(mensagemRemessa(vazia), u"Não há títulos para gerar remessa"_s);
     for (const QStringList& bancos : {QStringList{u"341"_s}, QStringList{u"104"_s, u"237"_s}}) {
@@ -190,22 +183,25 @@ TEST(Cnab240, TitulosDeOutroBancoOuNenhum)
         for (int i = 0; i < bancos.size(); ++i)
             cobranca.Titulos().Add(*titulo(bancos[i], i + 1));
         EXPECT_EQ(mensagemRemessa(cobranca),
-                  QStringLiteral("O título (Nosso Número: %1) não pertence ao banco 104 (Caixa Econ. Federal)")
+                  QStringLiteral(
+                      "O título (Nosso Número: %1) não pertence ao banco 104 (Caixa Econ. Federal)")
                       .arg(12345670 + bancos.size()));
     }
 }
 
-TEST(Cnab240, LeituraSempreAvancaESemDuplicar)
-{
+TEST(Cnab240, LeituraSempreAvancaESemDuplicar) {
     struct Caso {
         const char* nome;
         QList<Registro> detalhes;
         QStringList nossosNumeros;
     } casos[] = {
-        {"T/U/T/U", {segmentoT(u"1"_s), segmentoU(), segmentoT(u"2"_s), segmentoU()}, {u"1"_s, u"2"_s}},
+        {"T/U/T/U",
+         {segmentoT(u"1"_s), segmentoU(), segmentoT(u"2"_s), segmentoU()},
+         {u"1"_s, u"2"_s}},
         {"T/Y/U", {segmentoT(u"1"_s), outroSegmento(u"Y"_s), segmentoU()}, {u"1"_s}},
         {"dois lotes",
-         {segmentoT(u"1"_s), segmentoU(), rodapeLote(), cabecalhoLote(), segmentoT(u"2"_s), segmentoU()},
+         {segmentoT(u"1"_s), segmentoU(), rodapeLote(), cabecalhoLote(), segmentoT(u"2"_s),
+          segmentoU()},
          {u"1"_s, u"2"_s}},
         {"T sem U", {segmentoT(u"1"_s), segmentoT(u"2"_s), segmentoU()}, {u"1"_s, u"2"_s}},
         {"so Y", {outroSegmento(u"Y"_s), outroSegmento(u"Y"_s)}, {}},
@@ -223,13 +219,12 @@ TEST(Cnab240, LeituraSempreAvancaESemDuplicar)
     }
 }
 
-TEST(Cnab240, CamposLidos)
-{
+TEST(Cnab240, CamposLidos) {
     TboCobranca cobranca;
     ASSERT_TRUE(LerRetorno104(
         cobranca, textos({cabecalhoArquivo(), cabecalhoLote(), segmentoT(u"1"_s), segmentoU(),
-                          segmentoT(u"2"_s, u"02"_s), segmentoU(u"00000000"_s), segmentoT(u"3"_s, u"99"_s),
-                          rodapeLote(), rodapeArquivo()})));
+                          segmentoT(u"2"_s, u"02"_s), segmentoU(u"00000000"_s),
+                          segmentoT(u"3"_s, u"99"_s), rodapeLote(), rodapeArquivo()})));
     EXPECT_EQ(cobranca.LayoutArquivo(), laCNAB240);
     EXPECT_EQ(cobranca.NumeroArquivo(), 42);
     EXPECT_EQ(cobranca.DataArquivo(), DayCount::encode(2026, 12, 13));
@@ -264,8 +259,7 @@ TEST(Cnab240, CamposLidos)
     EXPECT_EQ(semU.DataCredito(), 0);
 }
 
-TEST(Cnab240, CabecalhosRecusados)
-{
+TEST(Cnab240, CabecalhosRecusados) {
     struct Caso {
         QList<Registro> registros;
         QString mensagem;
@@ -278,8 +272,8 @@ TEST(Cnab240, CabecalhosRecusados)
          u"Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"_s},
         {{cabecalhoArquivo(), cabecalhoLote(u"T02"_s), rodapeLote(), rodapeArquivo()},
          u"Este não é um lote de retorno de cobrança"_s},
-        {{cabecalhoArquivo(), cabecalhoLote(), segmentoT(u"1"_s).em(74, u"31022026"_s), rodapeLote(),
-          rodapeArquivo()},
+        {{cabecalhoArquivo(), cabecalhoLote(), segmentoT(u"1"_s).em(74, u"31022026"_s),
+          rodapeLote(), rodapeArquivo()},
          u"'31022026' não é uma data válida"_s},
     };
     for (const Caso& caso : casos) {

@@ -1,13 +1,11 @@
 // The titles report: the file block, the title block's conditional lines,
 // the party lines, and Brazilian dates and amounts under any locale.
-#include "pix/QStringPrinter.h"
-
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/output/RelatorioTitulos.h"
+#include "pix/QStringPrinter.h"
 
 #include <QLocale>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -17,14 +15,12 @@ namespace {
 const QString kIgual(80, u'=');
 const QString kTraco(80, u'-');
 
-QStringList relatorio(const TboCobranca& cobranca)
-{
+QStringList relatorio(const TboCobranca& cobranca) {
     return *cobranca.Relatorio();
 }
 
 // The lines of the first title block, from its occurrence line up to CEDENTE.
-QStringList blocoDoTitulo(const TboCobranca& cobranca)
-{
+QStringList blocoDoTitulo(const TboCobranca& cobranca) {
     const QStringList linhas = relatorio(cobranca);
     const qsizetype inicio = 10;
     return linhas.mid(inicio, linhas.indexOf(u"CEDENTE"_s) - inicio);
@@ -32,8 +28,7 @@ QStringList blocoDoTitulo(const TboCobranca& cobranca)
 
 } // namespace
 
-TEST(RelatorioTitulos, ColecaoSemTitulos)
-{
+TEST(RelatorioTitulos, ColecaoSemTitulos) {
     TboCobranca cobranca;
     cobranca.setNomeArquivo(u"/tmp/cb131226.ret"_s);
     cobranca.setNumeroArquivo(7);
@@ -57,8 +52,7 @@ TEST(RelatorioTitulos, ColecaoSemTitulos)
     EXPECT_EQ(linhas[6], u"Tipo de movimento: Remessa - Teste"_s);
 }
 
-TEST(RelatorioTitulos, TituloSoComValorEPartes)
-{
+TEST(RelatorioTitulos, TituloSoComValorEPartes) {
     TboCobranca cobranca;
     TboTitulo t;
     t.Cedente().setTipoInscricao(tiPessoaJuridica);
@@ -85,8 +79,7 @@ TEST(RelatorioTitulos, TituloSoComValorEPartes)
     EXPECT_EQ(linhas.mid(9), esperado);
 }
 
-TEST(RelatorioTitulos, LinhasCondicionais)
-{
+TEST(RelatorioTitulos, LinhasCondicionais) {
     TboCobranca cobranca;
     TboTitulo t;
     t.setTipoOcorrencia(toRetornoLiquidadoPorConta);
@@ -106,12 +99,9 @@ TEST(RelatorioTitulos, LinhasCondicionais)
 
     EXPECT_EQ(blocoDoTitulo(cobranca),
               (QStringList{u"Tipo ocorrência  : Outra ocorrência não identificada"_s,
-                           u"Data crédito     : 15/12/2026"_s,
-                           u"Valor documento  : 100,00"_s,
-                           u"Despesa cobrança : 2,00"_s,
-                           u"Valor desconto   : 5,00"_s,
-                           u"Valor mora/juros : 1,00"_s,
-                           u"Valor do crédito : 94,00"_s}));
+                           u"Data crédito     : 15/12/2026"_s, u"Valor documento  : 100,00"_s,
+                           u"Despesa cobrança : 2,00"_s, u"Valor desconto   : 5,00"_s,
+                           u"Valor mora/juros : 1,00"_s, u"Valor do crédito : 94,00"_s}));
     const QStringList linhas = relatorio(cobranca);
     const qsizetype segundo = linhas.indexOf(u"Tipo ocorrência  : O título foi liquidado"_s);
     ASSERT_GT(segundo, 0);
@@ -120,8 +110,7 @@ TEST(RelatorioTitulos, LinhasCondicionais)
                            u"Juros a partir de: 01/01/2027"_s, u"Valor juros/dia  : 1,00"_s}));
 }
 
-TEST(RelatorioTitulos, DescontoPorDiaNossoNumeroComDigitoBancoEInstrucoes)
-{
+TEST(RelatorioTitulos, DescontoPorDiaNossoNumeroComDigitoBancoEInstrucoes) {
     TboCobranca cobranca;
     TboTitulo t;
     TboContaBancaria& conta = t.Cedente().ContaBancaria();
@@ -155,8 +144,7 @@ TEST(RelatorioTitulos, DescontoPorDiaNossoNumeroComDigitoBancoEInstrucoes)
     EXPECT_EQ(linhas[instrucoes + 1], u"Linha 1\nLinha 2"_s);
 }
 
-TEST(RelatorioTitulos, FormatoBrasileiroSobQualquerLocale)
-{
+TEST(RelatorioTitulos, FormatoBrasileiroSobQualquerLocale) {
     const QLocale anterior;
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(ValorRelatorio(Money::parse(u"1234.56").value()), u"1.234,56"_s);

@@ -1,13 +1,11 @@
 // Remittance files: byte-exact files of each writer, their record structure,
 // and every refusal with nothing written.
 #include "CnabTeste.h"
-
 #include "boleto/RegrasDeTeste.h"
 #include "common/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -20,16 +18,14 @@ protected:
     QString caminho(const QString& nome = u"arquivo.rem"_s) const { return m_pasta.filePath(nome); }
 
     // Writes the collection to a new file and gives its bytes.
-    QByteArray gerar(TboCobranca& cobranca, const QString& nome = u"arquivo.rem"_s)
-    {
+    QByteArray gerar(TboCobranca& cobranca, const QString& nome = u"arquivo.rem"_s) {
         cobranca.setNomeArquivo(caminho(nome));
         EXPECT_TRUE(cobranca.GerarRemessa());
         return bytes(cobranca.NomeArquivo());
     }
 
     // The message of a failed remittance; the file must not exist after it.
-    QString falha(TboCobranca& cobranca)
-    {
+    QString falha(TboCobranca& cobranca) {
         cobranca.setNomeArquivo(caminho(u"falha.rem"_s));
         QString mensagem;
         try {
@@ -42,12 +38,11 @@ protected:
     }
 
     QTemporaryDir m_pasta;
-    ComArquivos m_341{u"341"_s}, m_653{u"653"_s}, m_104{u"104"_s}, m_237{u"237"_s},
-        m_001{u"001"_s}, m_275{u"275"_s};
+    ComArquivos m_341{u"341"_s}, m_653{u"653"_s}, m_104{u"104"_s}, m_237{u"237"_s}, m_001{u"001"_s},
+        m_275{u"275"_s};
 };
 
-QList<QByteArray> linhas(const QByteArray& conteudo)
-{
+QList<QByteArray> linhas(const QByteArray& conteudo) {
     QList<QByteArray> resultado = conteudo.split('\n');
     resultado.removeLast();
     return resultado;
@@ -56,15 +51,15 @@ QList<QByteArray> linhas(const QByteArray& conteudo)
 } // namespace
 
 // Fixtures checked by hand against the layouts; one and three titles of each writer.
-TEST_F(Remessa, ArquivosIguaisAosDeReferencia)
-{
+TEST_F(Remessa, ArquivosIguaisAosDeReferencia) {
     struct Caso {
         const char16_t* banco;
         TLayoutArquivo layout;
         int titulos;
         const char16_t* arquivo;
     } casos[] = {
-        {u"341", laCNAB400, 1, u"remessa341_1.rem"}, {u"341", laCNAB400, 3, u"remessa341_3.rem"},
+        {u"341", laCNAB400, 1, u"remessa341_1.rem"},
+        {u"341", laCNAB400, 3, u"remessa341_3.rem"},
         {u"104", laCNAB400, 1, u"remessa104_400_1.rem"},
         {u"104", laCNAB400, 3, u"remessa104_400_3.rem"},
         {u"104", laCNAB240, 1, u"remessa104_240_1.rem"},
@@ -76,15 +71,14 @@ TEST_F(Remessa, ArquivosIguaisAosDeReferencia)
         preencher(cobranca, QString::fromUtf16(caso.banco), caso.titulos);
         const QString nome = QString::fromUtf16(caso.arquivo);
         const QByteArray gerado = gerar(cobranca, nome);
-        EXPECT_EQ(gerado, bytes(dados(nome))) << nome.toStdString() << " gerado em "
-                                              << caminho(nome).toStdString();
+        EXPECT_EQ(gerado, bytes(dados(nome)))
+            << nome.toStdString() << " gerado em " << caminho(nome).toStdString();
         if (gerado != bytes(dados(nome)))
             m_pasta.setAutoRemove(false);
     }
 }
 
-TEST_F(Remessa, EstruturaDoArquivo341)
-{
+TEST_F(Remessa, EstruturaDoArquivo341) {
     TboCobranca cobranca;
     preencher(cobranca, u"341"_s, 1);
     const QByteArray conteudo = gerar(cobranca);
@@ -105,8 +99,7 @@ TEST_F(Remessa, EstruturaDoArquivo341)
     EXPECT_EQ(cobranca.TipoMovimento(), tmRemessa);
 }
 
-TEST_F(Remessa, Banco653EscreveOLayoutDo341)
-{
+TEST_F(Remessa, Banco653EscreveOLayoutDo341) {
     TboCobranca itau;
     preencher(itau, u"341"_s, 2);
     TboCobranca banco653;
@@ -124,8 +117,7 @@ TEST_F(Remessa, Banco653EscreveOLayoutDo341)
     }
 }
 
-TEST_F(Remessa, OcorrenciaSemInstrucaoPara341Mas01Para104)
-{
+TEST_F(Remessa, OcorrenciaSemInstrucaoPara341Mas01Para104) {
     TboCobranca itau;
     preencher(itau, u"341"_s, 1);
     itau.Titulos().Items(0).setTipoOcorrencia(toRemessaDebitarEmConta);
@@ -138,16 +130,14 @@ TEST_F(Remessa, OcorrenciaSemInstrucaoPara341Mas01Para104)
     EXPECT_EQ(linhas(gerar(caixa))[1].mid(108, 2), "01");
 }
 
-TEST_F(Remessa, MensagensDeRecusa)
-{
+TEST_F(Remessa, MensagensDeRecusa) {
     const TboBancoRegras semArquivos{};
     RegrasDeTeste banco998(u"TboBanco998"_s, semArquivos);
     struct Caso {
         QStringList bancos;
         QString mensagem;
     } casos[] = {
-        {{},
-         u"Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"_s},
+        {{}, u"Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"_s},
         {{u"999"_s},
          u"Processamento de arquivos remessa / retorno para o banco 999 não está disponível"_s},
         {{u"998"_s}, u"A geração de arquivo remessa para o banco 998 não está disponível"_s},
@@ -166,8 +156,7 @@ TEST_F(Remessa, MensagensDeRecusa)
     }
 }
 
-TEST_F(Remessa, BancosSemArquivoDevolvemFalsoSemGravar)
-{
+TEST_F(Remessa, BancosSemArquivoDevolvemFalsoSemGravar) {
     TboCobranca bradesco;
     preencher(bradesco, u"237"_s, 1);
     bradesco.setNomeArquivo(caminho());
@@ -182,8 +171,7 @@ TEST_F(Remessa, BancosSemArquivoDevolvemFalsoSemGravar)
     EXPECT_FALSE(QFileInfo::exists(caminho()));
 }
 
-TEST_F(Remessa, FalhaNaoTocaNoArquivoAnterior)
-{
+TEST_F(Remessa, FalhaNaoTocaNoArquivoAnterior) {
     gravar(caminho(), "anterior");
     TboCobranca cobranca;
     preencher(cobranca, u"341"_s, 3);
@@ -194,8 +182,7 @@ TEST_F(Remessa, FalhaNaoTocaNoArquivoAnterior)
     EXPECT_EQ(QDir(m_pasta.path()).entryList(QDir::Files), QStringList{u"arquivo.rem"_s});
 }
 
-TEST_F(Remessa, MovimentoDeTesteMantido)
-{
+TEST_F(Remessa, MovimentoDeTesteMantido) {
     TboCobranca cobranca;
     preencher(cobranca, u"104"_s, 1);
     cobranca.setLayoutArquivo(laCNAB240);

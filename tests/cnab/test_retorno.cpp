@@ -1,7 +1,6 @@
 // CNAB 400 returns of banks 341 and 104, and the collection's checks of a
 // return file before any bank reads it.
 #include "CnabTeste.h"
-
 #include "boleto/RegrasDeTeste.h"
 #include "common/Errors.h"
 
@@ -12,8 +11,7 @@ using namespace cnab_teste;
 
 namespace {
 
-Registro cabecalho341(const QString& banco = u"341"_s, const QString& data = u"311269"_s)
-{
+Registro cabecalho341(const QString& banco = u"341"_s, const QString& data = u"311269"_s) {
     return Registro(400)
         .em(1, u"02RETORNO01COBRANCA"_s)
         .em(47, u"INDUSTRIA EXEMPLO LTDA"_s)
@@ -23,8 +21,7 @@ Registro cabecalho341(const QString& banco = u"341"_s, const QString& data = u"3
 }
 
 Registro detalhe341(const QString& ocorrencia, const QString& nossoNumero,
-                    const QString& dataCredito, const QString& especie = u"01"_s)
-{
+                    const QString& dataCredito, const QString& especie = u"01"_s) {
     return Registro(400)
         .em(1, u"102"_s)
         .em(4, u"12345678000195"_s)
@@ -47,8 +44,7 @@ Registro detalhe341(const QString& ocorrencia, const QString& nossoNumero,
         .em(325, u"JOSE DA CONCEICAO"_s);
 }
 
-Registro rodape400()
-{
+Registro rodape400() {
     return Registro(400).em(1, u"9"_s).em(395, u"000009"_s);
 }
 
@@ -57,14 +53,12 @@ protected:
     Retorno() { m_cobranca.setNomeArquivo(m_pasta.filePath(u"retorno.ret"_s)); }
 
     // Writes the bytes as the return file and reads it.
-    bool ler(const QByteArray& conteudo)
-    {
+    bool ler(const QByteArray& conteudo) {
         gravar(m_cobranca.NomeArquivo(), conteudo);
         return m_cobranca.LerRetorno();
     }
 
-    QString falha(const QByteArray& conteudo)
-    {
+    QString falha(const QByteArray& conteudo) {
         try {
             ler(conteudo);
         } catch (const Error& e) {
@@ -77,17 +71,16 @@ protected:
 
     QTemporaryDir m_pasta;
     TboCobranca m_cobranca;
-    ComArquivos m_341{u"341"_s}, m_104{u"104"_s}, m_237{u"237"_s}, m_001{u"001"_s},
-        m_347{u"347"_s};
+    ComArquivos m_341{u"341"_s}, m_104{u"104"_s}, m_237{u"237"_s}, m_001{u"001"_s}, m_347{u"347"_s};
 };
 
 } // namespace
 
-TEST_F(Retorno, Arquivo341ComConfirmacaoELiquidacao)
-{
-    ASSERT_TRUE(ler(comCrLf({cabecalho341(), detalhe341(u"02"_s, u"12345671"_s, u"000000"_s),
-                             detalhe341(u"06"_s, u"12345672"_s, u"151226"_s, u"  "_s),
-                             detalhe341(u"07"_s, u"12345673"_s, u"      "_s, u"13"_s), rodape400()})));
+TEST_F(Retorno, Arquivo341ComConfirmacaoELiquidacao) {
+    ASSERT_TRUE(
+        ler(comCrLf({cabecalho341(), detalhe341(u"02"_s, u"12345671"_s, u"000000"_s),
+                     detalhe341(u"06"_s, u"12345672"_s, u"151226"_s, u"  "_s),
+                     detalhe341(u"07"_s, u"12345673"_s, u"      "_s, u"13"_s), rodape400()})));
     EXPECT_EQ(m_cobranca.LayoutArquivo(), laCNAB400);
     EXPECT_EQ(m_cobranca.TipoMovimento(), tmRetorno);
     EXPECT_EQ(m_cobranca.DataArquivo(), DayCount::encode(2069, 12, 31));
@@ -126,14 +119,18 @@ TEST_F(Retorno, Arquivo341ComConfirmacaoELiquidacao)
     EXPECT_EQ(outra.DataCredito(), 0);
 }
 
-TEST_F(Retorno, TabelaDeOcorrencias341)
-{
+TEST_F(Retorno, TabelaDeOcorrencias341) {
     const std::pair<const char16_t*, TTipoOcorrencia> casos[] = {
-        {u"03", toRetornoRegistroRecusado},    {u"08", toRetornoLiquidado},
-        {u"09", toRetornoBaixado},             {u"17", toRetornoComandoRecusado},
-        {u"32", toRetornoProtestado},          {u"45", toRetornoDespesasProtesto},
-        {u"46", toRetornoDespesasSustacaoProtesto}, {u"26", toRetornoDebitoTarifas},
-        {u"56", toRetornoDebitoTarifas},       {u"57", toRetornoOutrasOcorrencias},
+        {u"03", toRetornoRegistroRecusado},
+        {u"08", toRetornoLiquidado},
+        {u"09", toRetornoBaixado},
+        {u"17", toRetornoComandoRecusado},
+        {u"32", toRetornoProtestado},
+        {u"45", toRetornoDespesasProtesto},
+        {u"46", toRetornoDespesasSustacaoProtesto},
+        {u"26", toRetornoDebitoTarifas},
+        {u"56", toRetornoDebitoTarifas},
+        {u"57", toRetornoOutrasOcorrencias},
     };
     QList<Registro> registros{cabecalho341()};
     for (const auto& caso : casos)
@@ -145,8 +142,7 @@ TEST_F(Retorno, TabelaDeOcorrencias341)
         EXPECT_EQ(m_cobranca.Titulos().Items(i).TipoOcorrencia(), casos[i].second) << i;
 }
 
-TEST_F(Retorno, Arquivo104Cnab400UmTituloPorDetalhe)
-{
+TEST_F(Retorno, Arquivo104Cnab400UmTituloPorDetalhe) {
     const Registro cabecalho = Registro(400)
                                    .em(1, u"02RETORNO01COBRANCA"_s)
                                    .em(47, u"EMPRESA"_s)
@@ -192,8 +188,7 @@ TEST_F(Retorno, Arquivo104Cnab400UmTituloPorDetalhe)
     EXPECT_EQ(t.ValorDespesaCobranca(), Money::fromCents(200));
 }
 
-TEST_F(Retorno, FinsDeLinhaNaoMudamALeitura)
-{
+TEST_F(Retorno, FinsDeLinhaNaoMudamALeitura) {
     const QList<Registro> registros{cabecalho341(), detalhe341(u"06"_s, u"1"_s, u"151226"_s),
                                     rodape400()};
     QByteArray soLf;
@@ -205,24 +200,27 @@ TEST_F(Retorno, FinsDeLinhaNaoMudamALeitura)
     }
 }
 
-TEST_F(Retorno, ArquivosMalFormados)
-{
+TEST_F(Retorno, ArquivosMalFormados) {
     const QByteArray curto = comCrLf({Registro(399).em(1, u"02RETORNO01COBRANCA"_s),
                                       detalhe341(u"06"_s, u"1"_s, u"000000"_s), rodape400()});
-    EXPECT_EQ(falha(curto), nome() + u" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"_s);
+    EXPECT_EQ(falha(curto),
+              nome() + u" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"_s);
     EXPECT_EQ(m_cobranca.LayoutArquivo(), laOutro);
 
     const QByteArray remessa = comCrLf({Registro(400).em(1, u"01REMESSA01COBRANCA"_s),
                                         detalhe341(u"06"_s, u"1"_s, u"000000"_s), rodape400()});
-    EXPECT_EQ(falha(remessa), nome() + u" não é um arquivo de retorno de cobrança com layout CNAB400"_s);
+    EXPECT_EQ(falha(remessa),
+              nome() + u" não é um arquivo de retorno de cobrança com layout CNAB400"_s);
 
-    const QByteArray cnab240 = comCrLf({Registro(240).em(143, u"1"_s), Registro(240), Registro(240)});
-    EXPECT_EQ(falha(cnab240), nome() + u" não é um arquivo de retorno de cobrança com layout CNAB240"_s);
+    const QByteArray cnab240 =
+        comCrLf({Registro(240).em(143, u"1"_s), Registro(240), Registro(240)});
+    EXPECT_EQ(falha(cnab240),
+              nome() + u" não é um arquivo de retorno de cobrança com layout CNAB240"_s);
     EXPECT_EQ(m_cobranca.LayoutArquivo(), laCNAB240);
 
-    const QByteArray letras =
-        comCrLf({cabecalho341(), detalhe341(u"06"_s, u"1"_s, u"151226"_s),
-                 detalhe341(u"06"_s, u"2"_s, u"151226"_s).em(153, u"00000001234A5"_s), rodape400()});
+    const QByteArray letras = comCrLf(
+        {cabecalho341(), detalhe341(u"06"_s, u"1"_s, u"151226"_s),
+         detalhe341(u"06"_s, u"2"_s, u"151226"_s).em(153, u"00000001234A5"_s), rodape400()});
     EXPECT_EQ(falha(letras), u"'00000001234A5' não é um valor de ponto flutuante válido"_s);
     EXPECT_EQ(m_cobranca.Titulos().Count(), 1);
 
@@ -238,12 +236,12 @@ TEST_F(Retorno, ArquivosMalFormados)
         m_cobranca.LerRetorno();
         ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), u"O arquivo "_s + m_cobranca.NomeArquivo() + u" não foi localizado"_s);
+        EXPECT_EQ(e.message(),
+                  u"O arquivo "_s + m_cobranca.NomeArquivo() + u" não foi localizado"_s);
     }
 }
 
-TEST_F(Retorno, MenosDeTresLinhasEDataZeradaNoCabecalho)
-{
+TEST_F(Retorno, MenosDeTresLinhasEDataZeradaNoCabecalho) {
     m_cobranca.Titulos().Add(*titulo(u"341"_s));
     EXPECT_FALSE(ler(comCrLf({cabecalho341(), rodape400()})));
     EXPECT_EQ(m_cobranca.Titulos().Count(), 0);
@@ -253,29 +251,32 @@ TEST_F(Retorno, MenosDeTresLinhasEDataZeradaNoCabecalho)
     EXPECT_EQ(m_cobranca.DataArquivo(), 0);
 }
 
-TEST_F(Retorno, BancoQueNaoLeDevolveFalso)
-{
-    EXPECT_FALSE(ler(comCrLf({cabecalho341(u"237"_s), detalhe341(u"06"_s, u"1"_s, u"151226"_s),
-                              rodape400()})));
+TEST_F(Retorno, BancoQueNaoLeDevolveFalso) {
+    EXPECT_FALSE(ler(
+        comCrLf({cabecalho341(u"237"_s), detalhe341(u"06"_s, u"1"_s, u"151226"_s), rodape400()})));
     EXPECT_EQ(m_cobranca.Titulos().Count(), 0);
-    EXPECT_TRUE(ler(comCrLf({cabecalho341(), detalhe341(u"06"_s, u"1"_s, u"151226"_s), rodape400()})));
+    EXPECT_TRUE(
+        ler(comCrLf({cabecalho341(), detalhe341(u"06"_s, u"1"_s, u"151226"_s), rodape400()})));
 }
 
-TEST_F(Retorno, MensagensDosLeitores)
-{
+TEST_F(Retorno, MensagensDosLeitores) {
     const TboBancoRegras semArquivos{};
     RegrasDeTeste banco998(u"TboBanco998"_s, semArquivos);
     const auto retorno = [](const QString& banco) {
-        return comCrLf({cabecalho341(banco), detalhe341(u"06"_s, u"1"_s, u"151226"_s), rodape400()});
+        return comCrLf(
+            {cabecalho341(banco), detalhe341(u"06"_s, u"1"_s, u"151226"_s), rodape400()});
     };
-    EXPECT_EQ(falha(retorno(u"999"_s)),
-              u"Processamento de arquivos remessa / retorno para o banco 999 não está disponível"_s);
+    EXPECT_EQ(
+        falha(retorno(u"999"_s)),
+        u"Processamento de arquivos remessa / retorno para o banco 999 não está disponível"_s);
     EXPECT_EQ(falha(retorno(u"998"_s)),
               u"O processamento de arquivo retorno do banco 998 não está disponível"_s);
-    EXPECT_EQ(falha(retorno(u"001"_s)),
-              u"Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA"_s);
-    EXPECT_EQ(falha(retorno(u"347"_s)),
-              u"Processamento de arquivo remessa não está disponível para o banco 347 - SUDAMERIS"_s);
+    EXPECT_EQ(
+        falha(retorno(u"001"_s)),
+        u"Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA"_s);
+    EXPECT_EQ(
+        falha(retorno(u"347"_s)),
+        u"Processamento de arquivo remessa não está disponível para o banco 347 - SUDAMERIS"_s);
 
     const auto mensagem = [this](auto leitor, const QStringList& linhas) {
         try {
@@ -293,7 +294,8 @@ TEST_F(Retorno, MensagensDosLeitores)
               u"Este não é um retorno de cobrança do banco 341 - Banco Itaú S.A."_s);
     EXPECT_EQ(mensagem(LerRetorno653, {cabecalho341(u"341"_s).texto()}),
               u"Este não é um retorno de cobrança do banco 653 - Banco Indusval S. A. - Voiter"_s);
-    EXPECT_EQ(mensagem(LerRetorno104, {Registro(300).texto()}), u"Tamanho de registro inválido: 300"_s);
+    EXPECT_EQ(mensagem(LerRetorno104, {Registro(300).texto()}),
+              u"Tamanho de registro inválido: 300"_s);
     EXPECT_EQ(m_cobranca.LayoutArquivo(), laOutro);
     EXPECT_EQ(mensagem(LerRetornoCNAB400, {Registro(240).texto()}),
               u"Tamanho de registro diferente de 400 bytes. Tamanho = 240 bytes"_s);

@@ -7,8 +7,7 @@
 
 namespace {
 
-QByteArray codificar(const QStringList& linhas)
-{
+QByteArray codificar(const QStringList& linhas) {
     qsizetype tamanho = 0;
     for (const QString& linha : linhas)
         tamanho += linha.size() + 2;
@@ -27,8 +26,7 @@ QByteArray codificar(const QStringList& linhas)
 
 } // namespace
 
-void GravarLinhas(const QString& caminho, const QStringList& linhas)
-{
+void GravarLinhas(const QString& caminho, const QStringList& linhas) {
     const QByteArray bytes = codificar(linhas);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() ||
@@ -36,8 +34,7 @@ void GravarLinhas(const QString& caminho, const QStringList& linhas)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
 }
 
-QStringList SepararLinhas(QByteArrayView conteudo)
-{
+QStringList SepararLinhas(QByteArrayView conteudo) {
     QStringList linhas;
     qsizetype inicio = 0;
     const qsizetype fim = conteudo.size();
@@ -53,8 +50,7 @@ QStringList SepararLinhas(QByteArrayView conteudo)
     return linhas;
 }
 
-QStringList LerLinhas(const QString& caminho)
-{
+QStringList LerLinhas(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível ler o arquivo %1").arg(caminho));

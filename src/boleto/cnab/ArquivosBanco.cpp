@@ -52,20 +52,17 @@ const Suportado kSuportados[] = {
     {u"653", {GerarRemessa653, LerRetorno653}},
 };
 
-QString mensagem(const char16_t* texto, const Recusa& recusa)
-{
+QString mensagem(const char16_t* texto, const Recusa& recusa) {
     return QString::fromUtf16(texto).arg(QString::fromUtf16(recusa.codigoMensagem),
                                          QString::fromUtf16(recusa.nome));
 }
 
-template <std::size_t I> bool recusarRemessa(TboCobranca&, QStringList&)
-{
+template <std::size_t I> bool recusarRemessa(TboCobranca&, QStringList&) {
     throw Error(mensagem(u"Geração de arquivo remessa não está disponível para o banco %1 - %2",
                          kRecusas[I]));
 }
 
-template <std::size_t I> bool recusarRetorno(TboCobranca&, const QStringList&)
-{
+template <std::size_t I> bool recusarRetorno(TboCobranca&, const QStringList&) {
     throw Error(mensagem(kRecusas[I].retornoComTextoRemessa
                              ? u"Processamento de arquivo remessa não está disponível para o banco "
                                u"%1 - %2"
@@ -77,8 +74,7 @@ template <std::size_t I> bool recusarRetorno(TboCobranca&, const QStringList&)
 // One pair of refusing operations per entry of kRecusas, since an operation
 // is a plain function and cannot carry its bank.
 template <std::size_t... I>
-constexpr std::array<OperacoesArquivo, sizeof...(I)> recusas(std::index_sequence<I...>)
-{
+constexpr std::array<OperacoesArquivo, sizeof...(I)> recusas(std::index_sequence<I...>) {
     return {OperacoesArquivo{recusarRemessa<I>, recusarRetorno<I>}...};
 }
 
@@ -86,18 +82,15 @@ constexpr auto kOperacoesRecusa = recusas(std::make_index_sequence<std::size(kRe
 
 } // namespace
 
-bool GerarRemessaNada(TboCobranca&, QStringList&)
-{
+bool GerarRemessaNada(TboCobranca&, QStringList&) {
     return false;
 }
 
-bool LerRetornoNada(TboCobranca&, const QStringList&)
-{
+bool LerRetornoNada(TboCobranca&, const QStringList&) {
     return false;
 }
 
-OperacoesArquivo OperacoesArquivoBanco(QStringView codigo)
-{
+OperacoesArquivo OperacoesArquivoBanco(QStringView codigo) {
     for (const Suportado& banco : kSuportados)
         if (codigo == banco.codigo)
             return banco.operacoes;

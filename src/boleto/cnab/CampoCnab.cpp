@@ -10,39 +10,34 @@
 namespace {
 
 // Writes the rightmost `largura` decimal digits of a non-negative number.
-void escreverDigitos(char16_t* destino, int largura, std::uint64_t numero)
-{
+void escreverDigitos(char16_t* destino, int largura, std::uint64_t numero) {
     for (int i = largura - 1; i >= 0; --i) {
         destino[i] = static_cast<char16_t>(u'0' + numero % 10);
         numero /= 10;
     }
 }
 
-void escreverDoisDigitos(char16_t* destino, int numero)
-{
+void escreverDoisDigitos(char16_t* destino, int numero) {
     escreverDigitos(destino, 2, static_cast<std::uint64_t>(numero));
 }
 
 // What Formatar makes of each ASCII character inside a text, taken from
 // Formatar itself.
-std::array<char16_t, 128> montarTabelaAscii()
-{
+std::array<char16_t, 128> montarTabelaAscii() {
     std::array<char16_t, 128> tabela{};
     for (char16_t c = 0; c < 128; ++c)
         tabela[c] = Formatar(QStringView(&c, 1), 1).at(0).unicode();
     return tabela;
 }
 
-bool aparavel(char16_t c)
-{
+bool aparavel(char16_t c) {
     return c <= u' ';
 }
 
 // Formatar written in place for ASCII texts, the usual case, which saves a
 // string per field; false for any other text.
 bool escreverAscii(char16_t* destino, qsizetype largura, QStringView texto, bool aDireita,
-                   char16_t enchimento)
-{
+                   char16_t enchimento) {
     static const std::array<char16_t, 128> kTabela = montarTabelaAscii();
     const char16_t* inicio = reinterpret_cast<const char16_t*>(texto.utf16());
     const char16_t* fim = inicio + texto.size();
@@ -64,16 +59,14 @@ bool escreverAscii(char16_t* destino, qsizetype largura, QStringView texto, bool
 }
 
 void escreverFormatado(char16_t* destino, int largura, QStringView texto, bool aDireita,
-                       char16_t enchimento)
-{
+                       char16_t enchimento) {
     if (escreverAscii(destino, largura, texto, aDireita, enchimento))
         return;
     const QString campo = Formatar(texto, largura, aDireita, QChar(enchimento));
     std::copy_n(reinterpret_cast<const char16_t*>(campo.utf16()), largura, destino);
 }
 
-std::uint64_t centavos(const Campo& campo, const ContextoRemessa& contexto)
-{
+std::uint64_t centavos(const Campo& campo, const ContextoRemessa& contexto) {
     const std::int64_t valor = campo.valor(contexto).toCents();
     std::uint64_t limite = 1;
     for (int i = 0; i < campo.largura; ++i)
@@ -87,8 +80,7 @@ std::uint64_t centavos(const Campo& campo, const ContextoRemessa& contexto)
 }
 
 // A zero date has no characters of its own: its field is all zeros.
-void escreverData(char16_t* destino, const Campo& campo, TDateTime valor)
-{
+void escreverData(char16_t* destino, const Campo& campo, TDateTime valor) {
     if (valor == 0) {
         std::fill_n(destino, campo.largura, u'0');
         return;
@@ -109,8 +101,7 @@ void escreverData(char16_t* destino, const Campo& campo, TDateTime valor)
         escreverDigitos(destino + 4, 4, static_cast<std::uint64_t>(dia.year()));
 }
 
-void escreverCampo(char16_t* destino, const Campo& campo, const ContextoRemessa& contexto)
-{
+void escreverCampo(char16_t* destino, const Campo& campo, const ContextoRemessa& contexto) {
     const int largura = campo.largura;
     switch (campo.formato) {
     case Formato::Literal:
@@ -148,32 +139,28 @@ void escreverCampo(char16_t* destino, const Campo& campo, const ContextoRemessa&
     }
 }
 
-bool soDigitos(QStringView texto)
-{
+bool soDigitos(QStringView texto) {
     for (QChar c : texto)
         if (c < u'0' || c > u'9')
             return false;
     return true;
 }
 
-bool tudo(QStringView texto, char16_t caractere)
-{
+bool tudo(QStringView texto, char16_t caractere) {
     for (QChar c : texto)
         if (c != caractere)
             return false;
     return true;
 }
 
-int numeroDe(QStringView digitos)
-{
+int numeroDe(QStringView digitos) {
     int numero = 0;
     for (QChar c : digitos)
         numero = numero * 10 + (c.unicode() - u'0');
     return numero;
 }
 
-TDateTime lerData(QStringView texto, qsizetype tamanho, int (*ano)(int))
-{
+TDateTime lerData(QStringView texto, qsizetype tamanho, int (*ano)(int)) {
     if (texto.size() == tamanho && (tudo(texto, u'0') || tudo(texto, u' ')))
         return 0;
     if (texto.size() != tamanho || !soDigitos(texto))
@@ -187,8 +174,7 @@ TDateTime lerData(QStringView texto, qsizetype tamanho, int (*ano)(int))
 
 } // namespace
 
-QString MontarRegistro(Layout campos, int tamanho, const ContextoRemessa& contexto)
-{
+QString MontarRegistro(Layout campos, int tamanho, const ContextoRemessa& contexto) {
     QString registro(tamanho, u' ');
     char16_t* inicio = reinterpret_cast<char16_t*>(registro.data());
     for (const Campo& campo : campos)
@@ -196,13 +182,11 @@ QString MontarRegistro(Layout campos, int tamanho, const ContextoRemessa& contex
     return registro;
 }
 
-QStringView CampoRetorno(QStringView linha, int inicio, int largura)
-{
+QStringView CampoRetorno(QStringView linha, int inicio, int largura) {
     return CopiarView(linha, inicio, largura);
 }
 
-int LerInteiro(QStringView texto)
-{
+int LerInteiro(QStringView texto) {
     qsizetype i = 0;
     while (i < texto.size() && texto[i] == u' ')
         ++i;
@@ -216,8 +200,7 @@ int LerInteiro(QStringView texto)
     return negativo ? -numero : numero;
 }
 
-Money LerValor(QStringView texto)
-{
+Money LerValor(QStringView texto) {
     const QStringView digitos = texto.trimmed();
     if (digitos.isEmpty() || digitos.size() > 17 || !soDigitos(digitos))
         throw ConversionError::notFloat(texto.toString());
@@ -227,12 +210,10 @@ Money LerValor(QStringView texto)
     return Money::fromCents(cents);
 }
 
-TDateTime LerData6(QStringView texto)
-{
+TDateTime LerData6(QStringView texto) {
     return lerData(texto, 6, [](int yy) { return yy > 69 ? 1900 + yy : 2000 + yy; });
 }
 
-TDateTime LerData8(QStringView texto)
-{
+TDateTime LerData8(QStringView texto) {
     return lerData(texto, 8, [](int yyyy) { return yyyy; });
 }

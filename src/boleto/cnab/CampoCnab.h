@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <span>
 
 class TboCobranca;
@@ -25,8 +24,8 @@ struct ContextoRemessa {
     const TboCobranca& cobranca;
     const TboTitulo& titulo;
     const BancoArquivo& banco;
-    int indice = 0;       // index of the title in the collection
-    int linhasAntes = 0;  // records already in the file
+    int indice = 0;      // index of the title in the collection
+    int linhasAntes = 0; // records already in the file
 };
 
 // How a field's content becomes its characters.
@@ -38,10 +37,10 @@ enum class Formato {
     NumeroBrancos, // as Numerico, blanks on the left
     Brancos,
     Zeros,
-    Valor,         // whole cents, "0" on the left
-    Data6,         // ddmmyy
-    Data8,         // ddmmyyyy
-    Hora6,         // hhmmss
+    Valor, // whole cents, "0" on the left
+    Data6, // ddmmyy
+    Data8, // ddmmyyyy
+    Hora6, // hhmmss
 };
 
 // One field of a record layout: position (1-based), width, content, format.
@@ -50,12 +49,13 @@ struct Campo {
     int inicio;
     int largura;
     Formato formato;
-    const char16_t* literal = nullptr;                      // Literal
-    QString (*texto)(const ContextoRemessa&) = nullptr;     // Texto, Numerico, TextoZeros, NumeroBrancos
-    qint64 (*numero)(const ContextoRemessa&) = nullptr;     // Numerico from a count
-    Money (*valor)(const ContextoRemessa&) = nullptr;       // Valor
-    TDateTime (*data)(const ContextoRemessa&) = nullptr;    // Data6, Data8, Hora6
-    const char16_t* nome = nullptr;                         // the property an amount comes from
+    const char16_t* literal = nullptr; // Literal
+    QString (*texto)(const ContextoRemessa&) =
+        nullptr; // Texto, Numerico, TextoZeros, NumeroBrancos
+    qint64 (*numero)(const ContextoRemessa&) = nullptr;  // Numerico from a count
+    Money (*valor)(const ContextoRemessa&) = nullptr;    // Valor
+    TDateTime (*data)(const ContextoRemessa&) = nullptr; // Data6, Data8, Hora6
+    const char16_t* nome = nullptr;                      // the property an amount comes from
 };
 
 using Layout = std::span<const Campo>;
@@ -63,8 +63,7 @@ using Layout = std::span<const Campo>;
 // True when the fields tile a record of `tamanho` characters in order, with
 // no gap and no overlap, and every literal has its field's width. Layout
 // tables are checked with it at compile time.
-template <std::size_t N> constexpr bool CobreRegistro(const Campo (&campos)[N], int tamanho)
-{
+template <std::size_t N> constexpr bool CobreRegistro(const Campo (&campos)[N], int tamanho) {
     int proximo = 1;
     for (const Campo& campo : campos) {
         if (campo.inicio != proximo || campo.largura < 1)
@@ -83,39 +82,31 @@ template <std::size_t N> constexpr bool CobreRegistro(const Campo (&campos)[N], 
 
 // Field constructors, so that a layout table reads as position, width,
 // content and format.
-constexpr Campo literal(int inicio, int largura, const char16_t* texto)
-{
+constexpr Campo literal(int inicio, int largura, const char16_t* texto) {
     return {inicio, largura, Formato::Literal, texto};
 }
-constexpr Campo brancos(int inicio, int largura)
-{
+constexpr Campo brancos(int inicio, int largura) {
     return {inicio, largura, Formato::Brancos};
 }
-constexpr Campo zeros(int inicio, int largura)
-{
+constexpr Campo zeros(int inicio, int largura) {
     return {inicio, largura, Formato::Zeros};
 }
 constexpr Campo texto(int inicio, int largura, QString (*f)(const ContextoRemessa&),
-                      Formato formato = Formato::Texto)
-{
+                      Formato formato = Formato::Texto) {
     return {inicio, largura, formato, nullptr, f};
 }
-constexpr Campo numerico(int inicio, int largura, QString (*f)(const ContextoRemessa&))
-{
+constexpr Campo numerico(int inicio, int largura, QString (*f)(const ContextoRemessa&)) {
     return {inicio, largura, Formato::Numerico, nullptr, f};
 }
-constexpr Campo contagem(int inicio, int largura, qint64 (*f)(const ContextoRemessa&))
-{
+constexpr Campo contagem(int inicio, int largura, qint64 (*f)(const ContextoRemessa&)) {
     return {inicio, largura, Formato::Numerico, nullptr, nullptr, f};
 }
 constexpr Campo valor(int inicio, int largura, const char16_t* nome,
-                      Money (*f)(const ContextoRemessa&))
-{
+                      Money (*f)(const ContextoRemessa&)) {
     return {inicio, largura, Formato::Valor, nullptr, nullptr, nullptr, f, nullptr, nome};
 }
 constexpr Campo data(int inicio, int largura, Formato formato,
-                     TDateTime (*f)(const ContextoRemessa&))
-{
+                     TDateTime (*f)(const ContextoRemessa&)) {
     return {inicio, largura, formato, nullptr, nullptr, nullptr, nullptr, f};
 }
 

@@ -1,12 +1,11 @@
 // CNAB 240 remittance and return of bank 104: one lot per file, segments P
 // and Q per title when writing, T and U when reading.
-#include "boleto/cnab/ArquivosBanco.h"
-#include "boleto/cnab/CnabComum.h"
-
 #include "boleto/Formatar.h"
 #include "boleto/Modulos.h"
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
+#include "boleto/cnab/ArquivosBanco.h"
+#include "boleto/cnab/CnabComum.h"
 #include "common/Errors.h"
 
 #include <cmath>
@@ -17,36 +16,31 @@ using C = ContextoRemessa;
 
 constexpr BancoArquivo kBanco104{u"104", u"Caixa Econ. Federal"};
 
-const TboContaBancaria& conta(const C& c)
-{
+const TboContaBancaria& conta(const C& c) {
     return c.titulo.Cedente().ContaBancaria();
 }
 
-void exigirBanco(const TboTitulo& titulo, const BancoArquivo& banco)
-{
+void exigirBanco(const TboTitulo& titulo, const BancoArquivo& banco) {
     if (!DoBanco(titulo, banco))
         throw Error(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
                         .arg(titulo.NossoNumero(), banco.codigo.toString(), banco.nome.toString()));
 }
 
 // Check digit over the agency (5 digits) and the account (12 digits).
-QString digitoAgenciaConta(const C& c)
-{
+QString digitoAgenciaConta(const C& c) {
     return Modulo11(Formatar(conta(c).CodigoAgencia(), 5, false, u'0') +
                         Formatar(conta(c).NumeroConta(), 12, false, u'0'),
                     9, false);
 }
 
-QString inscricaoCedente(const C& c)
-{
+QString inscricaoCedente(const C& c) {
     constexpr Codigo<TTipoInscricao, const char16_t*> kCodigos[] = {
         {tiPessoaFisica, u"1"}, {tiPessoaJuridica, u"2"}, {tiOutro, u"3"}};
     return Estatico(*ProcurarCodigo<TTipoInscricao, const char16_t*>(
         kCodigos, c.titulo.Cedente().TipoInscricao()));
 }
 
-QString inscricaoSacado(const C& c)
-{
+QString inscricaoSacado(const C& c) {
     constexpr Codigo<TTipoInscricao, const char16_t*> kCodigos[] = {
         {tiPessoaFisica, u"1"}, {tiPessoaJuridica, u"2"}, {tiOutro, u"9"}};
     return Estatico(*ProcurarCodigo<TTipoInscricao, const char16_t*>(
@@ -99,8 +93,7 @@ constexpr Codigo<TEspecieDocumento, const char16_t*> kEspecies[] = {
     {edParcelaConsorcio, u"22"},
 };
 
-QString movimento(const C& c)
-{
+QString movimento(const C& c) {
     const auto codigo =
         ProcurarCodigo<TTipoOcorrencia, const char16_t*>(kMovimentos, c.titulo.TipoOcorrencia());
     if (!codigo)
@@ -108,8 +101,7 @@ QString movimento(const C& c)
     return Estatico(*codigo);
 }
 
-QString emissao(const C& c)
-{
+QString emissao(const C& c) {
     const auto codigo =
         ProcurarCodigo<TEmissaoBoleto, const char16_t*>(kEmissoes, c.titulo.EmissaoBoleto());
     if (!codigo)
@@ -119,33 +111,28 @@ QString emissao(const C& c)
     return Estatico(*codigo);
 }
 
-QString especie(const C& c)
-{
+QString especie(const C& c) {
     const auto codigo =
         ProcurarCodigo<TEspecieDocumento, const char16_t*>(kEspecies, c.titulo.EspecieDocumento());
     return Estatico(codigo.value_or(u"99"));
 }
 
 // Whole days from the due date to a later date; 0 when it is not later.
-qint64 diasAposVencimento(const TboTitulo& titulo, TDateTime data)
-{
+qint64 diasAposVencimento(const TboTitulo& titulo, TDateTime data) {
     if (!(data > titulo.DataVencimento()))
         return 0;
     return static_cast<qint64>(std::trunc(data - titulo.DataVencimento()));
 }
 
-bool comJuros(const C& c)
-{
+bool comJuros(const C& c) {
     return c.titulo.ValorMoraJuros() > Money();
 }
 
-bool comDesconto(const C& c)
-{
+bool comDesconto(const C& c) {
     return c.titulo.ValorDesconto() > Money();
 }
 
-QString codigo(bool condicao, const char16_t* sim, const char16_t* nao)
-{
+QString codigo(bool condicao, const char16_t* sim, const char16_t* nao) {
     return Estatico(condicao ? sim : nao);
 }
 
@@ -173,10 +160,11 @@ constexpr Campo kCabecalhoArquivo[] = {
     literal(164, 3, u"030"),
     zeros(167, 5),
     brancos(172, 20),
-    texto(192, 20, [](const C& c) {
-        return c.cobranca.TipoMovimento() == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE")
-                                                            : QString();
-    }),
+    texto(192, 20,
+          [](const C& c) {
+              return c.cobranca.TipoMovimento() == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE")
+                                                                  : QString();
+          }),
     brancos(212, 29),
 };
 
@@ -233,7 +221,8 @@ constexpr Campo kSegmentoP[] = {
     zeros(101, 5),
     brancos(106, 1),
     texto(107, 2, especie),
-    texto(109, 1, [](const C& c) { return codigo(c.titulo.AceiteDocumento() == adSim, u"A", u"N"); }),
+    texto(109, 1,
+          [](const C& c) { return codigo(c.titulo.AceiteDocumento() == adSim, u"A", u"N"); }),
     data(110, 8, Formato::Data8, [](const C& c) { return c.titulo.DataDocumento(); }),
     texto(118, 1, [](const C& c) { return codigo(comJuros(c), u"1", u"4"); }),
     data(119, 8, Formato::Data8,
@@ -248,13 +237,16 @@ constexpr Campo kSegmentoP[] = {
     valor(166, 15, u"ValorIOF", [](const C& c) { return c.titulo.ValorIOF(); }),
     valor(181, 15, u"ValorAbatimento", [](const C& c) { return c.titulo.ValorAbatimento(); }),
     texto(196, 25, [](const C& c) { return c.titulo.SeuNumero(); }),
-    texto(221, 1, [](const C& c) {
-        return codigo(c.titulo.DataProtesto() > c.titulo.DataVencimento(), u"1", u"3");
-    }),
-    contagem(222, 2, [](const C& c) { return diasAposVencimento(c.titulo, c.titulo.DataProtesto()); }),
-    texto(224, 1, [](const C& c) {
-        return codigo(c.titulo.DataBaixa() > c.titulo.DataVencimento(), u"1", u"2");
-    }),
+    texto(221, 1,
+          [](const C& c) {
+              return codigo(c.titulo.DataProtesto() > c.titulo.DataVencimento(), u"1", u"3");
+          }),
+    contagem(222, 2,
+             [](const C& c) { return diasAposVencimento(c.titulo, c.titulo.DataProtesto()); }),
+    texto(224, 1,
+          [](const C& c) {
+              return codigo(c.titulo.DataBaixa() > c.titulo.DataVencimento(), u"1", u"2");
+          }),
     contagem(225, 3, [](const C& c) { return diasAposVencimento(c.titulo, c.titulo.DataBaixa()); }),
     literal(228, 2, u"09"),
     brancos(230, 10),
@@ -274,11 +266,12 @@ constexpr Campo kSegmentoQ[] = {
     texto(34, 40, [](const C& c) { return c.titulo.Sacado().Nome(); }),
     texto(74, 40, [](const C& c) { return EnderecoCompleto(c.titulo); }),
     texto(114, 15, [](const C& c) { return c.titulo.Sacado().Endereco().Bairro(); }),
-    texto(129, 8, [](const C& c) { return c.titulo.Sacado().Endereco().CEP(); },
-          Formato::TextoZeros),
+    texto(
+        129, 8, [](const C& c) { return c.titulo.Sacado().Endereco().CEP(); }, Formato::TextoZeros),
     texto(137, 15, [](const C& c) { return c.titulo.Sacado().Endereco().Cidade(); }),
-    texto(152, 2, [](const C& c) { return c.titulo.Sacado().Endereco().Estado(); },
-          Formato::NumeroBrancos),
+    texto(
+        152, 2, [](const C& c) { return c.titulo.Sacado().Endereco().Estado(); },
+        Formato::NumeroBrancos),
     literal(154, 1, u"0"),
     zeros(155, 15),
     brancos(170, 40),
@@ -329,8 +322,10 @@ constexpr LayoutArquivo kArquivo{240, kCabecalhos, kDetalhes, kRodapes, exigirBa
 // Occurrence codes of the T segment (positions 016-017).
 constexpr Codigo<int, TTipoOcorrencia> kOcorrencias[] = {
     {2, toRetornoRegistroConfirmado},
-    {3, toRetornoRegistroRecusado}, {30, toRetornoRegistroRecusado},
-    {6, toRetornoLiquidado}, {17, toRetornoLiquidado},
+    {3, toRetornoRegistroRecusado},
+    {30, toRetornoRegistroRecusado},
+    {6, toRetornoLiquidado},
+    {17, toRetornoLiquidado},
     {9, toRetornoBaixado},
     {12, toRetornoRecebimentoInstrucaoConcederAbatimento},
     {13, toRetornoRecebimentoInstrucaoCancelarAbatimento},
@@ -350,14 +345,14 @@ constexpr Codigo<int, TTipoOcorrencia> kOcorrencias[] = {
     {45, toRetornoDadosAlterados},
 };
 
-TboContaBancaria& contaLida(TboTitulo& t)
-{
+TboContaBancaria& contaLida(TboTitulo& t) {
     return t.Cedente().ContaBancaria();
 }
 
 // File header fields, copied into every title.
 constexpr CampoLeitura kCabecalhoRetorno[] = {
-    {18, 1, [](TboTitulo& t, QStringView v) {
+    {18, 1,
+     [](TboTitulo& t, QStringView v) {
          t.Cedente().setTipoInscricao(InscricaoDoRetorno(v, u"1", u"2"));
      }},
     {19, 14, [](TboTitulo& t, QStringView v) { t.Cedente().setNumeroCPFCGC(v.toString()); }},
@@ -371,7 +366,8 @@ constexpr CampoLeitura kCabecalhoRetorno[] = {
 };
 
 constexpr CampoLeitura kSegmentoT[] = {
-    {16, 2, [](TboTitulo& t, QStringView v) {
+    {16, 2,
+     [](TboTitulo& t, QStringView v) {
          t.setTipoOcorrencia(ProcurarCodigo<int, TTipoOcorrencia>(kOcorrencias, LerInteiro(v))
                                  .value_or(toRetornoOutrasOcorrencias));
      }},
@@ -379,7 +375,8 @@ constexpr CampoLeitura kSegmentoT[] = {
     {59, 11, [](TboTitulo& t, QStringView v) { t.setSeuNumero(v.toString()); }},
     {74, 8, [](TboTitulo& t, QStringView v) { t.setDataVencimento(LerData8(v)); }},
     {82, 15, [](TboTitulo& t, QStringView v) { t.setValorDocumento(LerValor(v)); }},
-    {133, 1, [](TboTitulo& t, QStringView v) {
+    {133, 1,
+     [](TboTitulo& t, QStringView v) {
          t.Sacado().setTipoInscricao(InscricaoDoRetorno(v, u"1", u"2"));
      }},
     {134, 15, [](TboTitulo& t, QStringView v) { t.Sacado().setNumeroCPFCGC(v.toString()); }},
@@ -400,8 +397,7 @@ constexpr CampoLeitura kSegmentoU[] = {
 
 // A T segment without its U leaves no amounts or credit date of the title
 // read before it.
-void semSegmentoU(TboTitulo& t)
-{
+void semSegmentoU(TboTitulo& t) {
     t.setValorMoraJuros(Money());
     t.setValorDesconto(Money());
     t.setValorAbatimento(Money());
@@ -411,15 +407,13 @@ void semSegmentoU(TboTitulo& t)
     t.setDataCredito(0);
 }
 
-bool segmento(const QString& linha, char16_t codigo)
-{
+bool segmento(const QString& linha, char16_t codigo) {
     return linha.size() >= 14 && linha[13] == codigo;
 }
 
 } // namespace
 
-bool GerarRemessaCNAB240(TboCobranca& ACobranca, QStringList& Remessa)
-{
+bool GerarRemessaCNAB240(TboCobranca& ACobranca, QStringList& Remessa) {
     Remessa.clear();
     if (ACobranca.Titulos().Count() == 0)
         throw Error(QStringLiteral("Não há títulos para gerar remessa"));
@@ -427,8 +421,7 @@ bool GerarRemessaCNAB240(TboCobranca& ACobranca, QStringList& Remessa)
     return true;
 }
 
-bool LerRetornoCNAB240(TboCobranca& ACobranca, const QStringList& Retorno)
-{
+bool LerRetornoCNAB240(TboCobranca& ACobranca, const QStringList& Retorno) {
     ACobranca.Titulos().Clear();
     ExigirRetornoComLinhas(Retorno);
     const QString& cabecalho = Retorno.first();
@@ -445,8 +438,9 @@ bool LerRetornoCNAB240(TboCobranca& ACobranca, const QStringList& Retorno)
         throw Error(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2")
                         .arg(kBanco104.codigo.toString(), kBanco104.nome.toString()));
     if (CampoRetorno(cabecalho, 8, 1) != u"0")
-        throw Error(QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno de "
-                                   "cobrança com layout CNAB240"));
+        throw Error(
+            QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno de "
+                           "cobrança com layout CNAB240"));
     TboTitulo trabalho;
     LerCampos(kCabecalhoRetorno, cabecalho, trabalho);
 

@@ -1,25 +1,22 @@
 // CNAB 400 remittance and return of bank 104, and the choice of layout.
-#include "boleto/cnab/ArquivosBanco.h"
-#include "boleto/cnab/CnabComum.h"
-
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
+#include "boleto/cnab/ArquivosBanco.h"
+#include "boleto/cnab/CnabComum.h"
 #include "common/Errors.h"
 
 namespace {
 
 using C = ContextoRemessa;
 
-const TboContaBancaria& conta(const C& c)
-{
+const TboContaBancaria& conta(const C& c) {
     return c.titulo.Cedente().ContaBancaria();
 }
 
 constexpr BancoArquivo kBanco104{u"104", u"Caixa Econ. Federal"};
 
 // The instructions as one text, each line break two blanks.
-QString instrucoes(const C& c)
-{
+QString instrucoes(const C& c) {
     return c.titulo.Instrucoes().join(QStringLiteral("  "));
 }
 
@@ -42,8 +39,9 @@ constexpr Campo kCabecalho[] = {
 
 constexpr Campo kDetalhe[] = {
     literal(1, 1, u"1"),
-    texto(2, 2, [](const C& c) { return Inscricao400(c.titulo.Cedente().TipoInscricao()); },
-          Formato::Numerico),
+    texto(
+        2, 2, [](const C& c) { return Inscricao400(c.titulo.Cedente().TipoInscricao()); },
+        Formato::Numerico),
     numerico(4, 14, [](const C& c) { return c.titulo.Cedente().NumeroCPFCGC(); }),
     numerico(18, 4, [](const C& c) { return conta(c).CodigoAgencia(); }),
     numerico(22, 11, [](const C& c) { return conta(c).NumeroConta(); }),
@@ -71,17 +69,19 @@ constexpr Campo kDetalhe[] = {
     zeros(180, 13),
     zeros(193, 13),
     zeros(206, 13),
-    texto(219, 2, [](const C& c) { return Inscricao400(c.titulo.Sacado().TipoInscricao()); },
-          Formato::Numerico),
+    texto(
+        219, 2, [](const C& c) { return Inscricao400(c.titulo.Sacado().TipoInscricao()); },
+        Formato::Numerico),
     numerico(221, 14, [](const C& c) { return c.titulo.Sacado().NumeroCPFCGC(); }),
     texto(235, 40, [](const C& c) { return c.titulo.Sacado().Nome(); }),
     texto(275, 40, [](const C& c) { return EnderecoCompleto(c.titulo); }),
     texto(315, 12, [](const C& c) { return c.titulo.Sacado().Endereco().Bairro(); }),
-    texto(327, 8, [](const C& c) { return c.titulo.Sacado().Endereco().CEP(); },
-          Formato::TextoZeros),
+    texto(
+        327, 8, [](const C& c) { return c.titulo.Sacado().Endereco().CEP(); }, Formato::TextoZeros),
     texto(335, 15, [](const C& c) { return c.titulo.Sacado().Endereco().Cidade(); }),
-    texto(350, 2, [](const C& c) { return c.titulo.Sacado().Endereco().Estado(); },
-          Formato::NumeroBrancos),
+    texto(
+        350, 2, [](const C& c) { return c.titulo.Sacado().Endereco().Estado(); },
+        Formato::NumeroBrancos),
     zeros(352, 6),
     zeros(358, 10),
     brancos(368, 22),
@@ -110,31 +110,41 @@ constexpr LayoutArquivo kArquivo{400, kCabecalhos, kDetalhes, kRodapes, ExigirBa
 // Occurrence codes of the return (positions 080-082).
 constexpr Codigo<int, TTipoOcorrencia> kOcorrencias[] = {
     {1, toRetornoRegistroConfirmado},
-    {2, toRetornoBaixado},  {23, toRetornoBaixado},  {24, toRetornoBaixado},
+    {2, toRetornoBaixado},
+    {23, toRetornoBaixado},
+    {24, toRetornoBaixado},
     {3, toRetornoAbatimentoConcedido},
     {4, toRetornoAbatimentoCancelado},
     {5, toRetornoVencimentoAlterado},
-    {6, toRetornoDadosAlterados},  {7, toRetornoDadosAlterados},  {8, toRetornoDadosAlterados},
-    {9, toRetornoDadosAlterados},  {10, toRetornoDadosAlterados}, {11, toRetornoDadosAlterados},
-    {12, toRetornoDadosAlterados}, {30, toRetornoDadosAlterados},
+    {6, toRetornoDadosAlterados},
+    {7, toRetornoDadosAlterados},
+    {8, toRetornoDadosAlterados},
+    {9, toRetornoDadosAlterados},
+    {10, toRetornoDadosAlterados},
+    {11, toRetornoDadosAlterados},
+    {12, toRetornoDadosAlterados},
+    {30, toRetornoDadosAlterados},
     {20, toRetornoTituloEmSer},
-    {21, toRetornoLiquidado},  {22, toRetornoLiquidado},
+    {21, toRetornoLiquidado},
+    {22, toRetornoLiquidado},
     {25, toRetornoProtestado},
     {26, toRetornoEncaminhadoACartorio},
     {27, toRetornoProtestoSustado},
-    {28, toRetornoProtestoOuSustacaoEstornado}, {29, toRetornoProtestoOuSustacaoEstornado},
-    {31, toRetornoDebitoTarifas}, {32, toRetornoDebitoTarifas},
+    {28, toRetornoProtestoOuSustacaoEstornado},
+    {29, toRetornoProtestoOuSustacaoEstornado},
+    {31, toRetornoDebitoTarifas},
+    {32, toRetornoDebitoTarifas},
     {33, toRetornoBaixaOuLiquidacaoEstornada},
     {99, toRetornoRegistroRecusado},
 };
 
-TboContaBancaria& contaLida(TboTitulo& t)
-{
+TboContaBancaria& contaLida(TboTitulo& t) {
     return t.Cedente().ContaBancaria();
 }
 
 constexpr CampoLeitura kDetalheRetorno[] = {
-    {2, 2, [](TboTitulo& t, QStringView v) {
+    {2, 2,
+     [](TboTitulo& t, QStringView v) {
          t.Cedente().setTipoInscricao(InscricaoDoRetorno(v, u"01", u"02"));
      }},
     {4, 14, [](TboTitulo& t, QStringView v) { t.Cedente().setNumeroCPFCGC(v.toString()); }},
@@ -149,7 +159,8 @@ constexpr CampoLeitura kDetalheRetorno[] = {
     {18, 4, [](TboTitulo& t, QStringView v) { contaLida(t).setCodigoAgencia(v.toString()); }},
     {22, 11, [](TboTitulo& t, QStringView v) { contaLida(t).setNumeroConta(v.toString()); }},
     {33, 1, [](TboTitulo& t, QStringView v) { contaLida(t).setDigitoConta(v.toString()); }},
-    {80, 3, [](TboTitulo& t, QStringView v) {
+    {80, 3,
+     [](TboTitulo& t, QStringView v) {
          t.setTipoOcorrencia(ProcurarCodigo<int, TTipoOcorrencia>(kOcorrencias, LerInteiro(v))
                                  .value_or(toRetornoOutrasOcorrencias));
          t.setMotivoRejeicaoComando(v.toString());
@@ -162,14 +173,12 @@ constexpr CampoLeitura kDetalheRetorno[] = {
 
 } // namespace
 
-bool GerarRemessaCNAB400(TboCobranca& ACobranca, QStringList& Remessa)
-{
+bool GerarRemessaCNAB400(TboCobranca& ACobranca, QStringList& Remessa) {
     MontarArquivo(Remessa, ACobranca, kBanco104, kArquivo);
     return true;
 }
 
-bool LerRetornoCNAB400(TboCobranca& ACobranca, const QStringList& Retorno)
-{
+bool LerRetornoCNAB400(TboCobranca& ACobranca, const QStringList& Retorno) {
     ACobranca.Titulos().Clear();
     ExigirRetornoComLinhas(Retorno);
     const QString& cabecalho = Retorno.first();
@@ -197,8 +206,7 @@ bool LerRetornoCNAB400(TboCobranca& ACobranca, const QStringList& Retorno)
     return true;
 }
 
-bool GerarRemessa104(TboCobranca& ACobranca, QStringList& Remessa)
-{
+bool GerarRemessa104(TboCobranca& ACobranca, QStringList& Remessa) {
     switch (ACobranca.LayoutArquivo()) {
     case laCNAB240:
         return GerarRemessaCNAB240(ACobranca, Remessa);
@@ -210,8 +218,7 @@ bool GerarRemessa104(TboCobranca& ACobranca, QStringList& Remessa)
     return false;
 }
 
-bool LerRetorno104(TboCobranca& ACobranca, const QStringList& Retorno)
-{
+bool LerRetorno104(TboCobranca& ACobranca, const QStringList& Retorno) {
     ACobranca.Titulos().Clear();
     ExigirRetornoComLinhas(Retorno);
     const qsizetype tamanho = Retorno.first().size();

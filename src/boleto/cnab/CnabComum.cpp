@@ -5,35 +5,30 @@
 #include "boleto/TboTitulo.h"
 #include "common/Errors.h"
 
-void LerCampos(std::span<const CampoLeitura> campos, QStringView linha, TboTitulo& titulo)
-{
+void LerCampos(std::span<const CampoLeitura> campos, QStringView linha, TboTitulo& titulo) {
     for (const CampoLeitura& campo : campos)
         campo.ler(titulo, CampoRetorno(linha, campo.inicio, campo.largura));
 }
 
-bool DoBanco(const TboTitulo& titulo, const BancoArquivo& banco)
-{
+bool DoBanco(const TboTitulo& titulo, const BancoArquivo& banco) {
     // A stored code is already three digits; only an empty one needs the rule.
     const QString& codigo = titulo.Cedente().ContaBancaria().Banco().Codigo();
     return codigo == banco.codigo || CodigoRegrasBanco(codigo) == banco.codigo;
 }
 
-void ExigirBancoDoTitulo(const TboTitulo& titulo, const BancoArquivo& banco)
-{
+void ExigirBancoDoTitulo(const TboTitulo& titulo, const BancoArquivo& banco) {
     if (!DoBanco(titulo, banco))
         throw Error(QStringLiteral("Titulo não pertence ao banco %1 - %2")
                         .arg(banco.codigo.toString(), banco.nome.toString()));
 }
 
-void OcorrenciaInvalida(const TboTitulo& titulo)
-{
+void OcorrenciaInvalida(const TboTitulo& titulo) {
     throw Error(QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
                     .arg(titulo.NossoNumero(), titulo.SeuNumero()));
 }
 
 void MontarArquivo(QStringList& linhas, const TboCobranca& cobranca, const BancoArquivo& banco,
-                   const LayoutArquivo& layout)
-{
+                   const LayoutArquivo& layout) {
     linhas.clear();
     const TboTituloList& titulos = cobranca.Titulos();
     const int quantidade = titulos.Count();
@@ -62,15 +57,13 @@ void MontarArquivo(QStringList& linhas, const TboCobranca& cobranca, const Banco
         acrescentar(registro, primeiro, quantidade);
 }
 
-void ExigirRetornoComLinhas(const QStringList& retorno)
-{
+void ExigirRetornoComLinhas(const QStringList& retorno) {
     if (retorno.isEmpty())
         throw Error(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 }
 
 void LerDetalhes400(TboCobranca& cobranca, const QStringList& retorno, TboTitulo& trabalho,
-                    std::span<const CampoLeitura> campos)
-{
+                    std::span<const CampoLeitura> campos) {
     for (qsizetype i = 1; i < retorno.size() - 1; ++i) {
         const QString& linha = retorno[i];
         if (!linha.startsWith(u'1'))
@@ -80,8 +73,7 @@ void LerDetalhes400(TboCobranca& cobranca, const QStringList& retorno, TboTitulo
     }
 }
 
-QString Inscricao400(TTipoInscricao tipo)
-{
+QString Inscricao400(TTipoInscricao tipo) {
     switch (tipo) {
     case tiPessoaFisica:
         return QStringLiteral("01");
@@ -93,8 +85,7 @@ QString Inscricao400(TTipoInscricao tipo)
     return QStringLiteral("03");
 }
 
-TTipoInscricao InscricaoDoRetorno(QStringView codigo, QStringView fisica, QStringView juridica)
-{
+TTipoInscricao InscricaoDoRetorno(QStringView codigo, QStringView fisica, QStringView juridica) {
     if (codigo == fisica)
         return tiPessoaFisica;
     if (codigo == juridica)
@@ -102,8 +93,7 @@ TTipoInscricao InscricaoDoRetorno(QStringView codigo, QStringView fisica, QStrin
     return tiOutro;
 }
 
-QString EnderecoCompleto(const TboTitulo& titulo)
-{
+QString EnderecoCompleto(const TboTitulo& titulo) {
     const TboEndereco& endereco = titulo.Sacado().Endereco();
     return endereco.Rua() + u' ' + endereco.Numero() + u' ' + endereco.Complemento();
 }

@@ -6,18 +6,16 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <utility>
 
 class TboCobranca;
 class TboTitulo;
 
 // A text over a static literal of a code table, without copying it.
-inline QString Estatico(const char16_t* texto)
-{
+inline QString Estatico(const char16_t* texto) {
     return QString::fromRawData(reinterpret_cast<const QChar*>(texto),
                                 static_cast<qsizetype>(std::char_traits<char16_t>::length(texto)));
 }
@@ -29,8 +27,7 @@ template <typename Chave, typename Valor> struct Codigo {
 };
 
 template <typename Chave, typename Valor>
-std::optional<Valor> ProcurarCodigo(std::span<const Codigo<Chave, Valor>> tabela, Chave chave)
-{
+std::optional<Valor> ProcurarCodigo(std::span<const Codigo<Chave, Valor>> tabela, Chave chave) {
     for (const auto& linha : tabela)
         if (linha.chave == chave)
             return linha.valor;

@@ -1,8 +1,7 @@
 // The collection's remittance and return files: the file itself here, the
 // records in the operations of the bank's rules.
-#include "boleto/TboCobranca.h"
-
 #include "boleto/BancoRegras.h"
+#include "boleto/TboCobranca.h"
 #include "boleto/cnab/ArquivoLinhas.h"
 #include "boleto/cnab/CnabComum.h"
 #include "common/Errors.h"
@@ -19,31 +18,32 @@ constexpr MensagensRegrasBanco kMensagensRetorno{
     u"O processamento de arquivo retorno do banco %1 não está disponível"};
 
 // The layout of a return by the length of its first line, and its bank.
-QString bancoDoRetorno(TboCobranca& cobranca, const QString& cabecalho)
-{
+QString bancoDoRetorno(TboCobranca& cobranca, const QString& cabecalho) {
     if (cabecalho.size() == 240) {
         cobranca.setLayoutArquivo(laCNAB240);
         if (CampoRetorno(cabecalho, 143, 1) != u"2")
-            throw Error(cobranca.NomeArquivo() +
-                        QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+            throw Error(
+                cobranca.NomeArquivo() +
+                QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
         return CampoRetorno(cabecalho, 1, 3).toString();
     }
     if (cabecalho.size() == 400) {
         cobranca.setLayoutArquivo(laCNAB400);
         if (!cabecalho.startsWith(kCabecalhoRetorno400))
-            throw Error(cobranca.NomeArquivo() +
-                        QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+            throw Error(
+                cobranca.NomeArquivo() +
+                QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
         return CampoRetorno(cabecalho, 77, 3).toString();
     }
     cobranca.setLayoutArquivo(laOutro);
-    throw Error(cobranca.NomeArquivo() +
-                QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"));
+    throw Error(
+        cobranca.NomeArquivo() +
+        QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"));
 }
 
 } // namespace
 
-bool TboCobranca::GerarRemessa()
-{
+bool TboCobranca::GerarRemessa() {
     if (fTitulos->Count() == 0)
         throw Error(QStringLiteral(
             "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
@@ -59,8 +59,7 @@ bool TboCobranca::GerarRemessa()
     return gerado;
 }
 
-bool TboCobranca::LerRetorno()
-{
+bool TboCobranca::LerRetorno() {
     fTitulos->Clear();
     if (!QFileInfo(fNomeArquivo).isFile())
         throw Error(QStringLiteral("O arquivo %1 não foi localizado").arg(fNomeArquivo));

@@ -93,55 +93,55 @@ constexpr TextoDeInscricao kInscricoes[] = {
 // Eight digits, so that a whole CEP is shown.
 constexpr QStringView kMascaraCEP = u"#####\\-###;0; ";
 
-bool presente(QStringView texto)
-{
+bool presente(QStringView texto) {
     return !texto.trimmed().isEmpty();
 }
 
-void linhasDaPessoa(QStringList& linhas, const TboPessoa& pessoa)
-{
+void linhasDaPessoa(QStringList& linhas, const TboPessoa& pessoa) {
     for (const TextoDeInscricao& inscricao : kInscricoes) {
         if (inscricao.tipo != pessoa.TipoInscricao())
             continue;
         const QString numero = inscricao.mascara
                                    ? FormatarComMascara(inscricao.mascara, pessoa.NumeroCPFCGC())
                                    : pessoa.NumeroCPFCGC();
-        linhas.append(QString::fromUtf16(inscricao.rotulo) + pessoa.Nome() + QStringLiteral(" / ") + numero);
+        linhas.append(QString::fromUtf16(inscricao.rotulo) + pessoa.Nome() + QStringLiteral(" / ") +
+                      numero);
     }
     const TboEndereco& e = pessoa.Endereco();
     if (presente(e.Rua() + e.Numero() + e.Complemento() + e.Bairro() + e.Cidade() + e.Estado() +
                  e.CEP()))
-        linhas.append(QStringLiteral(" Endereço        : ") + e.Rua() + u' ' + e.Numero() + u' ' + e.Complemento() +
-                      QStringLiteral(" - ") + e.Bairro() + QStringLiteral(" - ") + e.Cidade() + QStringLiteral(" - ") + e.Estado() + QStringLiteral(" - ") +
+        linhas.append(QStringLiteral(" Endereço        : ") + e.Rua() + u' ' + e.Numero() + u' ' +
+                      e.Complemento() + QStringLiteral(" - ") + e.Bairro() + QStringLiteral(" - ") +
+                      e.Cidade() + QStringLiteral(" - ") + e.Estado() + QStringLiteral(" - ") +
                       FormatarComMascara(kMascaraCEP, e.CEP()));
     const TboContaBancaria& conta = pessoa.ContaBancaria();
     const TboBanco& banco = conta.Banco();
     if (presente(banco.Codigo()))
-        linhas.append(QStringLiteral(" Banco/Ag./Conta : ") + banco.Codigo() + u'-' + banco.Digito() + QStringLiteral(" - ") +
-                      banco.Nome() + QStringLiteral(" / ") + conta.CodigoAgencia().trimmed() + QStringLiteral(" / ") +
-                      conta.NumeroConta().trimmed() + u'-' + conta.DigitoConta().trimmed());
+        linhas.append(QStringLiteral(" Banco/Ag./Conta : ") + banco.Codigo() + u'-' +
+                      banco.Digito() + QStringLiteral(" - ") + banco.Nome() +
+                      QStringLiteral(" / ") + conta.CodigoAgencia().trimmed() +
+                      QStringLiteral(" / ") + conta.NumeroConta().trimmed() + u'-' +
+                      conta.DigitoConta().trimmed());
 }
 
-void linhasDoCedente(QStringList& linhas, const TboCedente& cedente)
-{
+void linhasDoCedente(QStringList& linhas, const TboCedente& cedente) {
     linhasDaPessoa(linhas, cedente);
     if (presente(cedente.CodigoCedente() + cedente.DigitoCodigoCedente()))
-        linhas.append(QStringLiteral(" Código cedente  : ") + cedente.CodigoCedente().trimmed() + u'-' +
-                      cedente.DigitoCodigoCedente().trimmed());
+        linhas.append(QStringLiteral(" Código cedente  : ") + cedente.CodigoCedente().trimmed() +
+                      u'-' + cedente.DigitoCodigoCedente().trimmed());
 }
 
 // The line "rótulo" + text when the condition holds.
-void se(QStringList& linhas, bool condicao, const char16_t* rotulo, const QString& valor)
-{
+void se(QStringList& linhas, bool condicao, const char16_t* rotulo, const QString& valor) {
     if (condicao)
         linhas.append(QString::fromUtf16(rotulo) + valor);
 }
 
-void linhasDoTitulo(QStringList& linhas, const TboTitulo& t)
-{
+void linhasDoTitulo(QStringList& linhas, const TboTitulo& t) {
     linhas.append(QString());
     linhas.append(QStringLiteral("Tipo ocorrência  : ") + TextoOcorrencia(t.TipoOcorrencia()));
-    se(linhas, presente(t.MotivoRejeicaoComando()), u"Motivo rejeição  : ", t.MotivoRejeicaoComando());
+    se(linhas, presente(t.MotivoRejeicaoComando()), u"Motivo rejeição  : ",
+       t.MotivoRejeicaoComando());
     se(linhas, presente(t.SeuNumero()), u"Seu número       : ", t.SeuNumero());
     if (presente(t.NossoNumero())) {
         QString nossoNumero = t.NossoNumero();
@@ -203,29 +203,25 @@ void linhasDoTitulo(QStringList& linhas, const TboTitulo& t)
 
 } // namespace
 
-QString TextoOcorrencia(TTipoOcorrencia ocorrencia)
-{
+QString TextoOcorrencia(TTipoOcorrencia ocorrencia) {
     for (const TextoDeOcorrencia& linha : kOcorrencias)
         if (linha.ocorrencia == ocorrencia)
             return QString::fromUtf16(linha.texto);
     return QStringLiteral("Outra ocorrência não identificada");
 }
 
-QString DataRelatorio(TDateTime data)
-{
+QString DataRelatorio(TDateTime data) {
     return DayCount::toDate(data).toString(u"dd/MM/yyyy");
 }
 
-QString DataHoraRelatorio(TDateTime data)
-{
+QString DataHoraRelatorio(TDateTime data) {
     const QTime hora = DayCount::toTime(data);
     if (hora.msecsSinceStartOfDay() == 0)
         return DataRelatorio(data);
     return DataRelatorio(data) + u' ' + hora.toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString ValorRelatorio(Money valor)
-{
+QString ValorRelatorio(Money valor) {
     static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     const std::int64_t centavos = valor.toCents(Rounding::HalfAwayFromZero);
     const std::int64_t inteiros = centavos / 100;
@@ -235,8 +231,7 @@ QString ValorRelatorio(Money valor)
            QStringLiteral("%1").arg(resto, 2, 10, QChar(u'0'));
 }
 
-std::unique_ptr<QStringList> TboCobranca::GerarRelatorio() const
-{
+std::unique_ptr<QStringList> TboCobranca::GerarRelatorio() const {
     auto linhas = std::make_unique<QStringList>();
     linhas->append(QString(80, u'='));
     linhas->append(QString());
@@ -244,10 +239,12 @@ std::unique_ptr<QStringList> TboCobranca::GerarRelatorio() const
     linhas->append(QStringLiteral("Número do arquivo: ") + QString::number(fNumeroArquivo));
     linhas->append(QStringLiteral("Data do arquivo  : ") + DataHoraRelatorio(fDataArquivo));
     constexpr const char16_t* kLayouts[] = {u"CNAB240", u"CNAB400", u"Outro"};
-    linhas->append(QStringLiteral("Layout do arquivo: ") + QString::fromUtf16(kLayouts[fLayoutArquivo]));
+    linhas->append(QStringLiteral("Layout do arquivo: ") +
+                   QString::fromUtf16(kLayouts[fLayoutArquivo]));
     constexpr const char16_t* kMovimentos[] = {u"Remessa", u"Retorno", u"Remessa - Teste",
                                                u"Retorno - Teste", u"Outro"};
-    linhas->append(QStringLiteral("Tipo de movimento: ") + QString::fromUtf16(kMovimentos[fTipoMovimento]));
+    linhas->append(QStringLiteral("Tipo de movimento: ") +
+                   QString::fromUtf16(kMovimentos[fTipoMovimento]));
     linhas->append(QString());
     linhas->append(QString(80, u'='));
     for (int i = 0; i < fTitulos->Count(); ++i)
