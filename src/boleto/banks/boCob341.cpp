@@ -3,6 +3,7 @@
 #include "boleto/Formatar.h"
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -51,5 +52,7 @@ TboBancoRegras regrasTboBanco341() {
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"341").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"341").LerRetorno;
     return regras;
 }
