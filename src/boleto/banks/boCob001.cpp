@@ -4,6 +4,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -61,5 +62,7 @@ TboBancoRegras regrasTboBanco001()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"001").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"001").LerRetorno;
     return regras;
 }
