@@ -4,6 +4,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -88,5 +89,7 @@ TboBancoRegras regrasTboBanco237()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"237").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"237").LerRetorno;
     return regras;
 }
