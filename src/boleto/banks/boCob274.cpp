@@ -4,6 +4,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -45,5 +46,7 @@ TboBancoRegras regrasTboBanco274()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"274").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"274").LerRetorno;
     return regras;
 }
