@@ -4,6 +4,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -47,5 +48,7 @@ TboBancoRegras regrasTboBanco275()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"275").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"275").LerRetorno;
     return regras;
 }
