@@ -4,6 +4,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -45,5 +46,7 @@ TboBancoRegras regrasTboBanco329()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"329").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"329").LerRetorno;
     return regras;
 }
