@@ -3,6 +3,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -54,5 +55,7 @@ TboBancoRegras regrasTboBanco356()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"356").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"356").LerRetorno;
     return regras;
 }
