@@ -5,6 +5,7 @@
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
 #include "common/DayCount.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -67,5 +68,7 @@ TboBancoRegras regrasTboBanco409()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"409").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"409").LerRetorno;
     return regras;
 }
