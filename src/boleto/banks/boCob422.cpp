@@ -3,6 +3,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -46,5 +47,7 @@ TboBancoRegras regrasTboBanco422()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"422").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"422").LerRetorno;
     return regras;
 }
