@@ -3,6 +3,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -56,5 +57,7 @@ TboBancoRegras regrasTboBanco453()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"453").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"453").LerRetorno;
     return regras;
 }
