@@ -2,6 +2,7 @@
 #include "boleto/BancoRegras.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -33,5 +34,7 @@ TboBancoRegras regrasTboBanco457()
     regras.CalcularDigitoNossoNumero = DigitoModelo133;
     regras.GetCampoLivreCodigoBarra = CampoLivreModelo133;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"457").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"457").LerRetorno;
     return regras;
 }
