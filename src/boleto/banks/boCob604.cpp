@@ -2,6 +2,7 @@
 #include "boleto/BancoRegras.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -34,5 +35,7 @@ TboBancoRegras regrasTboBanco604()
     regras.CalcularDigitoNossoNumero = DigitoModelo212;
     regras.GetCampoLivreCodigoBarra = CampoLivreModelo212;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"604").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"604").LerRetorno;
     return regras;
 }
