@@ -2,6 +2,7 @@
 #include "boleto/BancoRegras.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -32,5 +33,7 @@ TboBancoRegras regrasTboBanco643()
     regras.CalcularDigitoNossoNumero = DigitoModelo212;
     regras.GetCampoLivreCodigoBarra = CampoLivreModelo212;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"643").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"643").LerRetorno;
     return regras;
 }
