@@ -3,6 +3,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -43,5 +44,7 @@ TboBancoRegras regrasTboBanco653()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"653").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"653").LerRetorno;
     return regras;
 }
