@@ -2,6 +2,7 @@
 #include "boleto/BancoRegras.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -33,5 +34,7 @@ TboBancoRegras regrasTboBanco707()
     regras.CalcularDigitoNossoNumero = DigitoModelo212;
     regras.GetCampoLivreCodigoBarra = CampoLivreModelo212;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"707").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"707").LerRetorno;
     return regras;
 }
