@@ -3,6 +3,7 @@
 #include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -51,5 +52,7 @@ TboBancoRegras regrasTboBanco745()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"745").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"745").LerRetorno;
     return regras;
 }
