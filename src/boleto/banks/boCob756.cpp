@@ -3,6 +3,7 @@
 #include "boleto/Formatar.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
+#include "boleto/cnab/ArquivosBanco.h"
 
 namespace {
 
@@ -59,5 +60,7 @@ TboBancoRegras regrasTboBanco756()
     regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
     regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
     regras.FormatarBoleto = FormatarBoleto;
+    regras.GerarRemessa = OperacoesArquivoBanco(u"756").GerarRemessa;
+    regras.LerRetorno = OperacoesArquivoBanco(u"756").LerRetorno;
     return regras;
 }
