@@ -9,6 +9,9 @@
 
 int main(int argc, char** argv)
 {
+    // Test discovery runs the binary outside CTest's environment too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setlocale(LC_ALL, "pt_BR.UTF-8");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
