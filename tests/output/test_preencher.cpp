@@ -273,3 +273,47 @@ TEST(PreencherBoleto, EnderecoDoBeneficiarioEAvalista)
     EXPECT_EQ(texto(*completo, u"txtSacadoAvalistaNome3"), u"AVALISTA LTDA"_s);
     EXPECT_EQ(texto(*completo, u"txtSacadoAvalistaCPFCGC"), u"CNPJ: 11.222.333/0001-81"_s);
 }
+
+TEST(PreencherBoleto, DiferencasDosOutrosFormularios)
+{
+    auto banestes = tituloDeTeste(u"021"_s);
+    banestes->setCarteira(u"11"_s);
+    auto f021 = preenchido(*banestes);
+    EXPECT_EQ(f021->Classe(), u"TBoleto021"_s);
+    EXPECT_TRUE(f021->Elemento(u"imgNomeBancoBanestes3").visivel);
+    EXPECT_EQ(texto(*f021, u"txtNomeBanco3"), u""_s);
+    EXPECT_EQ(texto(*f021, u"txtChaveASBACE3"), u"CHAVE ASBACE: "_s + banestes->ChaveASBACE());
+    EXPECT_FALSE(banestes->ChaveASBACE().isEmpty());
+    EXPECT_EQ(texto(*f021, u"lblLocalPagamento3"),
+              u"Local de Pagamento (Pagável preferencialmente em qualquer agência até o vencimento)"_s);
+    EXPECT_EQ(f021->LocalizarElemento(u"ImgQRCode3"), nullptr);
+
+    auto caixa = tituloDeTeste(u"104"_s);
+    caixa->setCarteira(u"14"_s);
+    caixa->Cedente().ContaBancaria().setBoletoResponsabilidade(u"S"_s);
+    auto f104 = preenchido(*caixa);
+    EXPECT_EQ(f104->Classe(), u"TBoleto104"_s);
+    EXPECT_EQ(f104->LocalizarElemento(u"txtCIP3"), nullptr);
+    EXPECT_EQ(texto(*f104, u"lblValorMoraMulta3"), u"(+) Mora/Multa/Juros"_s);
+    EXPECT_EQ(texto(*f104, u"lblInstrucoes2"), u"Instruções (Texto de Responsabilidade do Sacador/Avalista.)"_s);
+    EXPECT_EQ(texto(*f104, u"lblInstrucoes3"), u"Instruções (Texto de Responsabilidade do Sacador/Avalista)"_s);
+    EXPECT_EQ(texto(*f104, u"txtLinhaDigitavel"), caixa->CodigoBarra()->LinhaDigitavel())
+        << "always on the Recibo";
+
+    auto hsbc = tituloDeTeste(u"399"_s);
+    hsbc->setCobrancaRegistrada(0);
+    hsbc->setParcela(u"2/3"_s);
+    hsbc->setNossoNumero(u"1234567890123"_s);
+    hsbc->Cedente().ContaBancaria().setImprimirDigitoBoleto(1);
+    auto fSemRegistro = preenchido(*hsbc);
+    EXPECT_EQ(fSemRegistro->Classe(), u"TBoletoSemRegistro"_s);
+    EXPECT_EQ(texto(*fSemRegistro, u"txtParcela3"), u"2/3"_s);
+    EXPECT_EQ(texto(*fSemRegistro, u"lblNomeCedente3"), u"Cedente"_s);
+    EXPECT_EQ(texto(*fSemRegistro, u"txtNomeCedente3"), u"QUINTREL COMÉRCIO LTDA      CNPJ: 12345678000195"_s);
+    EXPECT_EQ(texto(*fSemRegistro, u"txtAceite3"), u""_s);
+    EXPECT_EQ(texto(*fSemRegistro, u"txtCodigoBaixa3"), u""_s);
+    EXPECT_EQ(texto(*fSemRegistro, u"txtEspecieMoeda3"), u"REAL"_s);
+    EXPECT_TRUE(fSemRegistro->Elemento(u"imgNomeBanco03").visivel) << "the general mark";
+    EXPECT_EQ(texto(*fSemRegistro, u"txtNomeBanco3"), u"HSBC"_s);
+    EXPECT_EQ(fSemRegistro->TituloRelatorio(), u"Cobrança - NF9 - HSBC - Sacado: Maria da Silva"_s);
+}
