@@ -77,6 +77,21 @@ qint64 numeroDaLocation(const QString& texto)
     return id;
 }
 
+// Reads the location the settings name into the holder when its id is above
+// 0; the settings lose their txid, which the location brings anew. False when
+// no location was asked for.
+bool lerLocation(TEmissaoQrCode& emissao, const TConfiguracaoPix& configuracao,
+                 const TCobranca& cobranca, TQrCodePIX& holder)
+{
+    if (numeroDaLocation(cobranca.QR_IDLOCATION) <= 0)
+        return false;
+    emissao.TXID.clear();
+    TDadosQrCode dados;
+    TFQrCode::ConsultarLocation(configuracao, cobranca, dados);
+    copiarDeVolta(dados, holder);
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<TConsultaImediata> TboTitulo::ConsultarCobrancaImediataTXId()
@@ -94,14 +109,7 @@ std::unique_ptr<TConsultaImediata> TboTitulo::ConsultarCobrancaImediataTXId()
         // previous title's charge may survive into this query.
         holder = TQrCodePIX();
 
-        bool consultouLocation = false;
-        if (numeroDaLocation(cobranca.QR_IDLOCATION) > 0) {
-            emissao.TXID.clear();
-            TDadosQrCode dados;
-            TFQrCode::ConsultarLocation(configuracao, cobranca, dados);
-            copiarDeVolta(dados, holder);
-            consultouLocation = true;
-        }
+        const bool consultouLocation = lerLocation(emissao, configuracao, cobranca, holder);
         resultado->QrCodePIX = holder;
         if (consultouLocation)
             resultado->ConsultaJson = holder.IdTX;
@@ -136,12 +144,7 @@ TQrCodePIX& TboTitulo::ConsultarLocation()
         const TConfiguracaoPix configuracao = configuracaoPix(emissao);
         const TCobranca cobranca = cobrancaPix(emissao);
         holder.QrCode.clear();
-        if (numeroDaLocation(cobranca.QR_IDLOCATION) > 0) {
-            emissao.TXID.clear();
-            TDadosQrCode dados;
-            TFQrCode::ConsultarLocation(configuracao, cobranca, dados);
-            copiarDeVolta(dados, holder);
-        }
+        lerLocation(emissao, configuracao, cobranca, holder);
     } catch (...) {
         // Reported only by what the holder lacks.
     }

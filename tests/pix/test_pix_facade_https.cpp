@@ -611,6 +611,7 @@ TEST_F(PixFacade, MonitorQueryOfPaidActiveAndUnknownLocations)
     // The location alone.
     s_server->clearReceived();
     titulo.EmissaoQrCode().idLocation = ativa.idLocation;
+    titulo.EmissaoQrCode().TXID = QStringLiteral("VELHO");
     const TQrCodePIX& holder = titulo.ConsultarLocation();
     EXPECT_EQ(holder.IdTX, ativa.IdTX);
     EXPECT_EQ(holder.idLocation, ativa.idLocation);
