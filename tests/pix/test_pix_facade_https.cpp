@@ -317,7 +317,8 @@ TEST_F(PixFacade, ImmediateChargeCreatedQueriedReusedAndRenewed)
     TFQrCode::CriarCobrancaImediata(semCidade, repetido, substituta);
     ASSERT_TRUE(isTxId(substituta.IdTX));
     EXPECT_NE(substituta.IdTX, criada.IdTX);
-    EXPECT_EQ(substituta.QrCode, cobrancaNoServidor(substituta.IdTX).value(QStringLiteral("pixCopiaECola")).toString());
+    EXPECT_EQ(substituta.QrCode,
+              cobrancaNoServidor(substituta.IdTX).value(QStringLiteral("pixCopiaECola")).toString());
     EXPECT_EQ(methodsAndPaths(s_server->received()),
               QStringList({QStringLiteral("POST ") + TokenPath,
                            QStringLiteral("GET ") + Api + QStringLiteral("/cob/") + criada.IdTX,
