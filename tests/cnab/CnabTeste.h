@@ -1,9 +1,7 @@
 #pragma once
 
-#include "boleto/BancoRegras.h"
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
-#include "boleto/cnab/ArquivosBanco.h"
 #include "common/DayCount.h"
 #include "common/Money.h"
 #include "pix/QStringPrinter.h"
@@ -13,35 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
-#include <optional>
 
 namespace cnab_teste {
-
-// The registered rules of a bank with its file operations, for the time of
-// one test (the same as registered once the bank's rules carry them).
-class ComArquivos {
-public:
-    explicit ComArquivos(const QString& codigo) : m_nome(QStringLiteral("TboBanco") + codigo) {
-        const TboBancoRegras* atuais = RegistroBancos::localizar(m_nome);
-        TboBancoRegras regras = atuais ? *atuais : TboBancoRegras{};
-        const OperacoesArquivo operacoes = OperacoesArquivoBanco(codigo);
-        regras.GerarRemessa = operacoes.GerarRemessa;
-        regras.LerRetorno = operacoes.LerRetorno;
-        m_anterior = RegistroBancos::registrar(m_nome, regras);
-    }
-    ~ComArquivos() {
-        if (m_anterior)
-            RegistroBancos::registrar(m_nome, *m_anterior);
-        else
-            RegistroBancos::remover(m_nome);
-    }
-    ComArquivos(const ComArquivos&) = delete;
-    ComArquivos& operator=(const ComArquivos&) = delete;
-
-private:
-    QString m_nome;
-    std::optional<TboBancoRegras> m_anterior;
-};
 
 // A complete title of the given bank; `n` varies its numbers and names.
 inline std::unique_ptr<TboTitulo> titulo(const QString& banco, int n = 1) {

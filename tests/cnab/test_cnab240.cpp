@@ -1,6 +1,7 @@
 // Bank 104's CNAB 240: the P and Q segments and their counts, the codes of
 // the P segment, and the reader of T and U segments.
 #include "CnabTeste.h"
+#include "boleto/cnab/ArquivosBanco.h"
 #include "common/Errors.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // and every refusal with nothing written.
 #include "CnabTeste.h"
 #include "boleto/RegrasDeTeste.h"
+#include "boleto/cnab/ArquivosBanco.h"
 #include "common/Errors.h"
 
 #include <QDir>
@@ -38,8 +39,6 @@ protected:
     }
 
     QTemporaryDir m_pasta;
-    ComArquivos m_341{u"341"_s}, m_653{u"653"_s}, m_104{u"104"_s}, m_237{u"237"_s}, m_001{u"001"_s},
-        m_275{u"275"_s};
 };
 
 QList<QByteArray> linhas(const QByteArray& conteudo) {
@@ -190,4 +189,17 @@ TEST_F(Remessa, MovimentoDeTesteMantido) {
     const QList<QByteArray> registros = linhas(gerar(cobranca));
     EXPECT_EQ(cobranca.TipoMovimento(), tmRemessaTeste);
     EXPECT_EQ(registros[0].mid(191, 20), "REMESSA-TESTE       ");
+}
+
+TEST(ArquivosDosBancos, CadaBancoTemAsOperacoesDaSuaTabela) {
+    const QStringList nomes = RegistroBancos::nomesRegistrados();
+    EXPECT_EQ(nomes.size(), 32);
+    for (const QString& nome : nomes) {
+        const QString codigo = nome.sliced(8);
+        const TboBancoRegras* regras = RegistroBancos::localizar(nome);
+        const OperacoesArquivo operacoes = OperacoesArquivoBanco(codigo);
+        ASSERT_NE(operacoes.GerarRemessa, nullptr) << codigo.toStdString();
+        EXPECT_EQ(regras->GerarRemessa, operacoes.GerarRemessa) << codigo.toStdString();
+        EXPECT_EQ(regras->LerRetorno, operacoes.LerRetorno) << codigo.toStdString();
+    }
 }

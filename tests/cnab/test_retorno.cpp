@@ -2,6 +2,7 @@
 // return file before any bank reads it.
 #include "CnabTeste.h"
 #include "boleto/RegrasDeTeste.h"
+#include "boleto/cnab/ArquivosBanco.h"
 #include "common/Errors.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,6 @@ protected:
 
     QTemporaryDir m_pasta;
     TboCobranca m_cobranca;
-    ComArquivos m_341{u"341"_s}, m_104{u"104"_s}, m_237{u"237"_s}, m_001{u"001"_s}, m_347{u"347"_s};
 };
 
 } // namespace
