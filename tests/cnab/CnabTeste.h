@@ -74,8 +74,9 @@ inline void gravar(const QString& caminho, const QByteArray& conteudo) {
         arquivo.write(conteudo);
 }
 
-inline QString dados(const QString& nome) {
-    return qEnvironmentVariable("QUINTREL_SOURCE_DIR") + QStringLiteral("/tests/cnab/data/") + nome;
+inline QString dados(const QString& nome)
+{
+    return QStringLiteral(QUINTREL_CNAB_DADOS "/") + nome;
 }
 
 // A record of a return file: blanks with fields put at their positions.
