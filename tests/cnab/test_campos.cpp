@@ -118,14 +118,15 @@ TEST(ArquivoLinhas, FinsDeLinhaLidosIgualmente) {
     EXPECT_TRUE(SepararLinhas("").isEmpty());
 }
 
-// Text fields of ASCII texts are written without Formatar's own string; they
-// must come out exactly as Formatar makes them.
-TEST(CamposCnab, TextoAsciiIgualAoDeFormatar) {
+// Text fields of Latin-1 texts are written without Formatar's own string;
+// they must come out exactly as Formatar makes them.
+TEST(CamposCnab, TextoLatin1IgualAoDeFormatar) {
     QString todos;
-    for (char16_t c = 1; c < 128; ++c)
+    for (char16_t c = 1; c < 256; ++c)
         todos.append(QChar(c));
-    const QString textos[] = {todos,    u"\t rua x?y~ \t"_s,           u"ab"_s, u""_s,
-                              u"   "_s, u"muito longo para o campo"_s, u"São"_s};
+    const QString textos[] = {
+        todos,    u"\t rua x?y~ \t"_s,           u"ab"_s,         u""_s,
+        u"   "_s, u"muito longo para o campo"_s, u"São João ÿ"_s, u"\u0100 Ł €"_s};
     for (const QString& texto : textos) {
         for (int largura : {1, 5, 130}) {
             const Fonte fonte{texto, {}, 0};

@@ -21,11 +21,11 @@ void escreverDoisDigitos(char16_t* destino, int numero) {
     escreverDigitos(destino, 2, static_cast<std::uint64_t>(numero));
 }
 
-// What Formatar makes of each ASCII character inside a text, taken from
+// What Formatar makes of each Latin-1 character inside a text, taken from
 // Formatar itself.
-std::array<char16_t, 128> montarTabelaAscii() {
-    std::array<char16_t, 128> tabela{};
-    for (char16_t c = 0; c < 128; ++c)
+std::array<char16_t, 256> montarTabelaLatin1() {
+    std::array<char16_t, 256> tabela{};
+    for (char16_t c = 0; c < 256; ++c)
         tabela[c] = Formatar(QStringView(&c, 1), 1).at(0).unicode();
     return tabela;
 }
@@ -34,15 +34,15 @@ bool aparavel(char16_t c) {
     return c <= u' ';
 }
 
-// Formatar written in place for ASCII texts, the usual case, which saves a
+// Formatar written in place for Latin-1 texts, the usual case, which saves a
 // string per field; false for any other text.
-bool escreverAscii(char16_t* destino, qsizetype largura, QStringView texto, bool aDireita,
-                   char16_t enchimento) {
-    static const std::array<char16_t, 128> kTabela = montarTabelaAscii();
+bool escreverLatin1(char16_t* destino, qsizetype largura, QStringView texto, bool aDireita,
+                    char16_t enchimento) {
+    static const std::array<char16_t, 256> kTabela = montarTabelaLatin1();
     const char16_t* inicio = reinterpret_cast<const char16_t*>(texto.utf16());
     const char16_t* fim = inicio + texto.size();
     for (const char16_t* p = inicio; p < fim; ++p)
-        if (*p >= 128)
+        if (*p >= 256)
             return false;
     while (inicio < fim && aparavel(*inicio))
         ++inicio;
@@ -60,7 +60,7 @@ bool escreverAscii(char16_t* destino, qsizetype largura, QStringView texto, bool
 
 void escreverFormatado(char16_t* destino, int largura, QStringView texto, bool aDireita,
                        char16_t enchimento) {
-    if (escreverAscii(destino, largura, texto, aDireita, enchimento))
+    if (escreverLatin1(destino, largura, texto, aDireita, enchimento))
         return;
     const QString campo = Formatar(texto, largura, aDireita, QChar(enchimento));
     std::copy_n(reinterpret_cast<const char16_t*>(campo.utf16()), largura, destino);
