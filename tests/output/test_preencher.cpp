@@ -297,8 +297,11 @@ TEST(PreencherBoleto, DiferencasDosOutrosFormularios)
     EXPECT_EQ(texto(*f104, u"lblValorMoraMulta3"), u"(+) Mora/Multa/Juros"_s);
     EXPECT_EQ(texto(*f104, u"lblInstrucoes2"), u"Instruções (Texto de Responsabilidade do Sacador/Avalista.)"_s);
     EXPECT_EQ(texto(*f104, u"lblInstrucoes3"), u"Instruções (Texto de Responsabilidade do Sacador/Avalista)"_s);
-    EXPECT_EQ(texto(*f104, u"txtLinhaDigitavel"), caixa->CodigoBarra()->LinhaDigitavel())
+    EXPECT_EQ(texto(*f104, u"txtLinhaDigitavel4"), caixa->CodigoBarra()->LinhaDigitavel())
         << "always on the Recibo";
+    EXPECT_EQ(f104->Regiao(kRegiaoReciboPagador).localizar(u"txtLinhaDigitavel4"),
+              &f104->Elemento(u"txtLinhaDigitavel4"));
+    EXPECT_FALSE(f104->Elemento(u"lblReciboSacado").visivel);
 
     auto hsbc = tituloDeTeste(u"399"_s);
     hsbc->setCobrancaRegistrada(0);

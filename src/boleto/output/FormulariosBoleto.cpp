@@ -478,6 +478,7 @@ TBoleto104::TBoleto104() : FormularioBoleto(QStringLiteral("TBoleto104"))
     opcoes.nomeLogoUnico = logo104;
     opcoes.qrCode = false;
     montar(*this, opcoes);
+    Elemento(u"txtLinhaDigitavel").nome = QStringLiteral("txtLinhaDigitavel4");
     renomearLegenda(*this, u"lblEspecieMoeda", QStringLiteral("Espécie Moeda"));
     renomearLegenda(*this, u"lblQuantidadeMoeda", QStringLiteral("Quantidade Moeda "));
     renomearLegenda(*this, u"lblValorMoeda", QStringLiteral("xValor"));

@@ -480,7 +480,8 @@ private:
 
     void preencherTopoRecibo()
     {
-        ElementoFormulario& linha = f.Elemento(u"txtLinhaDigitavel");
+        ElementoFormulario& linha =
+            f.Elemento(v.linhaDigitavelNoRecibo ? u"txtLinhaDigitavel4" : u"txtLinhaDigitavel");
         const bool mostrar =
             v.linhaDigitavelNoRecibo || t.Cedente().LinhaDigitavelRecibPagador() == u"1";
         linha.texto = mostrar ? linhaDigitavel : QString();
