@@ -31,12 +31,22 @@ int runPdf(const QStringList& arguments, std::FILE* out, std::FILE* err)
         }
         QStringList escritos;
         if (umPorTitulo) {
+            // One moment for the whole batch: two titles whose names coincide
+            // would overwrite each other, so that is refused before writing.
             const QDateTime agora = QDateTime::currentDateTime();
             for (std::size_t i = 0; i < forms.size(); ++i) {
                 const QString caminho = QDir(pasta).filePath(NomeArquivoPDF(*titulos[i], agora));
-                const FormularioBoleto* um[] = {forms[i].get()};
-                SalvarPDF(um, caminho);
+                if (const qsizetype anterior = escritos.indexOf(caminho); anterior >= 0) {
+                    throw Error(QStringLiteral("títulos %1 e %2 dariam o mesmo arquivo %3")
+                                    .arg(anterior + 1)
+                                    .arg(i + 1)
+                                    .arg(caminho));
+                }
                 escritos << caminho;
+            }
+            for (std::size_t i = 0; i < forms.size(); ++i) {
+                const FormularioBoleto* um[] = {forms[i].get()};
+                SalvarPDF(um, escritos[static_cast<qsizetype>(i)]);
             }
         } else {
             std::vector<const FormularioBoleto*> todos;

@@ -71,6 +71,13 @@ TEST(LinhaDeComando, PdfUmArquivoOuUmPorTituloEPng)
     ASSERT_EQ(png.status, 0) << qPrintable(png.erro);
     EXPECT_EQ(QImage(dir.filePath(u"b-2.png"_s)).size(), QSize(794, 1123));
 
+    QTemporaryDir outra;
+    const auto repetido = boleto({u"pdf"_s, u"--um-por-titulo"_s, u"--pasta"_s, outra.path(),
+                                  titulosJson(dir, "11")});
+    EXPECT_EQ(repetido.status, 1);
+    EXPECT_TRUE(repetido.erro.contains(u"títulos 1 e 2 dariam o mesmo arquivo"_s)) << qPrintable(repetido.erro);
+    EXPECT_TRUE(QDir(outra.path()).isEmpty()) << "nothing written when a name repeats";
+
     const auto falha = boleto({u"pdf"_s, u"--saida"_s, dir.filePath(u"f.pdf"_s), titulosJson(dir, "0")});
     EXPECT_EQ(falha.status, 1);
     EXPECT_TRUE(falha.erro.contains(u"título 2: Nosso Número em branco ou Inválido (0)!"_s)) << qPrintable(falha.erro);
@@ -82,13 +89,17 @@ TEST(Visualizar, JanelaDeVisualizacaoComOTituloDoRelatorio)
     auto titulo = tituloDeTeste();
     auto form = FormularioPreenchido(*titulo);
     QString janela;
-    QTimer::singleShot(200, [&janela] {
+    // Polls until the window is up, so a slow start cannot leave it open.
+    QTimer fechar;
+    QObject::connect(&fechar, &QTimer::timeout, [&janela] {
         if (auto* dialogo = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
             janela = dialogo->windowTitle();
             dialogo->close();
         }
     });
+    fechar.start(100);
     VisualizarFormulario(*form);
+    fechar.stop();
     EXPECT_EQ(janela, form->TituloRelatorio());
 }
 
