@@ -58,6 +58,8 @@ TEST(PreencherBoleto, NossoNumeroVazioZeroOuNaoNumerico)
         {u""_s, u"Nosso Número em branco ou Inválido ()!"_s, false},
         {u"0000000"_s, u"Nosso Número em branco ou Inválido (0000000)!"_s, false},
         {u"12A"_s, u"'12A' não é um valor inteiro válido"_s, true},
+        {QString(25, u'0'), u"Nosso Número em branco ou Inválido ("_s + QString(25, u'0') + u")!"_s, false},
+        {u"1234567890123456789012x"_s, u"'1234567890123456789012x' não é um valor inteiro válido"_s, true},
     };
     for (const auto& c : casos) {
         auto titulo = tituloDeTeste();
@@ -74,6 +76,13 @@ TEST(PreencherBoleto, NossoNumeroVazioZeroOuNaoNumerico)
             EXPECT_EQ(e.message(), c.mensagem);
         }
     }
+}
+
+TEST(PreencherBoleto, NossoNumeroAlemDeUmInteiroDe64Bits)
+{
+    auto titulo = tituloDeTeste();
+    titulo->setNossoNumero(u"1234567890123456789012"_s);
+    EXPECT_NO_THROW(CalcularValoresBoleto(*titulo, true));
 }
 
 TEST(PreencherBoleto, CaixasDoBanco341)

@@ -7,6 +7,8 @@
 #include "boleto/output/QrCodeImagem.h"
 #include "common/Errors.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -67,9 +69,16 @@ void verificarNossoNumero(const QString& nossoNumero)
         throw Error(mensagem);
     bool ok = false;
     const qlonglong numero = nossoNumero.toLongLong(&ok);
-    if (!ok)
+    if (ok) {
+        if (numero == 0)
+            throw Error(mensagem);
+        return;
+    }
+    // Longer than a 64-bit integer is still a number when it is all digits.
+    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (!std::all_of(nossoNumero.begin(), nossoNumero.end(), digito))
         throw ConversionError::notInteger(nossoNumero);
-    if (numero == 0)
+    if (nossoNumero.count(u'0') == nossoNumero.size())
         throw Error(mensagem);
 }
 
