@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QSaveFile>
 
 namespace {
 
@@ -15,6 +16,13 @@ QString nomeNumerado(const QString& saida, std::size_t numero)
     const QString sufixo = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     const QString base = saida.left(saida.size() - sufixo.size());
     return base + u'-' + QString::number(numero) + sufixo;
+}
+
+// Written whole or not at all: a failed write leaves any earlier file intact.
+bool gravarPng(const QImage& imagem, const QString& caminho)
+{
+    QSaveFile arquivo(caminho);
+    return arquivo.open(QIODevice::WriteOnly) && imagem.save(&arquivo, "PNG") && arquivo.commit();
 }
 
 } // namespace
@@ -38,7 +46,7 @@ int runPng(const QStringList& arguments, std::FILE* out, std::FILE* err)
                 throw Error(QStringLiteral("título %1: %2").arg(i + 1).arg(e.message()));
             }
             const QString caminho = titulos.size() == 1 ? saida : nomeNumerado(saida, i + 1);
-            if (!imagem.save(caminho, "PNG"))
+            if (!gravarPng(imagem, caminho))
                 throw Error(QStringLiteral("não foi possível gravar %1").arg(caminho));
             std::fprintf(out, "%s\n", qPrintable(caminho));
         }
