@@ -166,7 +166,7 @@ TEST_F(Retorno, Arquivo104Cnab400UmTituloPorDetalhe) {
                              .em(241, u"0000000000000"_s)
                              .em(267, u"0000000000100"_s)
                              .em(280, u"0000000000000"_s)
-                             .em(294, u"020170"_s));
+                             .em(294, ocorrencia == ocorrencias[0] ? u"020170"_s : u"000000"_s));
     registros.append(Registro(400).em(1, u"2"_s));
     registros.append(rodape400());
     ASSERT_TRUE(ler(comCrLf(registros)));
@@ -185,6 +185,7 @@ TEST_F(Retorno, Arquivo104Cnab400UmTituloPorDetalhe) {
     EXPECT_EQ(t.Carteira(), u"14"_s);
     EXPECT_EQ(t.Cedente().ContaBancaria().NumeroConta(), u"00000056789"_s);
     EXPECT_EQ(t.DataCredito(), DayCount::encode(1970, 1, 2));
+    EXPECT_EQ(m_cobranca.Titulos().Items(1).DataCredito(), 0);
     EXPECT_EQ(t.ValorDespesaCobranca(), Money::fromCents(200));
 }
 
@@ -194,7 +195,8 @@ TEST_F(Retorno, FinsDeLinhaNaoMudamALeitura) {
     QByteArray soLf;
     for (const Registro& r : registros)
         soLf += r.bytes() + '\n';
-    for (const QByteArray& conteudo : {comCrLf(registros), soLf, soLf.chopped(1)}) {
+    for (const QByteArray& conteudo :
+         {comCrLf(registros), soLf, soLf.chopped(1), comCrLf(registros) + "\r\n"}) {
         ASSERT_TRUE(ler(conteudo));
         EXPECT_EQ(m_cobranca.Titulos().Count(), 1);
     }
