@@ -191,6 +191,18 @@ TEST_F(Remessa, MovimentoDeTesteMantido) {
     EXPECT_EQ(registros[0].mid(191, 20), "REMESSA-TESTE       ");
 }
 
+TEST_F(Remessa, NumeroDeArquivoNegativoComoTexto) {
+    for (const TLayoutArquivo layout : {laCNAB400, laCNAB240}) {
+        TboCobranca cobranca;
+        preencher(cobranca, u"104"_s, 1);
+        cobranca.setLayoutArquivo(layout);
+        cobranca.setNumeroArquivo(-1);
+        const QByteArray cabecalho = linhas(gerar(cobranca)).first();
+        EXPECT_EQ(layout == laCNAB400 ? cabecalho.mid(389, 5) : cabecalho.mid(157, 6),
+                  layout == laCNAB400 ? "000-1" : "0000-1");
+    }
+}
+
 TEST(ArquivosDosBancos, CadaBancoTemAsOperacoesDaSuaTabela) {
     const QStringList nomes = RegistroBancos::nomesRegistrados();
     EXPECT_EQ(nomes.size(), 32);

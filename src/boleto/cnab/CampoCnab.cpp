@@ -123,10 +123,17 @@ void escreverCampo(char16_t* destino, const Campo& campo, const ContextoRemessa&
         escreverFormatado(destino, largura, campo.texto(contexto), false, u' ');
         return;
     case Formato::Numerico:
-        if (campo.numero)
-            escreverDigitos(destino, largura, static_cast<std::uint64_t>(campo.numero(contexto)));
-        else
+        if (campo.numero) {
+            const qint64 numero = campo.numero(contexto);
+            // A negative count (a file number) goes through its text like any
+            // numeric field, rather than as the digits of a wrapped value.
+            if (numero >= 0)
+                escreverDigitos(destino, largura, static_cast<std::uint64_t>(numero));
+            else
+                escreverFormatado(destino, largura, QString::number(numero), false, u'0');
+        } else {
             escreverFormatado(destino, largura, campo.texto(contexto), false, u'0');
+        }
         return;
     case Formato::Valor:
         escreverDigitos(destino, largura, centavos(campo, contexto));
