@@ -144,6 +144,21 @@ QString CampoLivreModelo212(const TboTitulo& ATitulo)
         + DigitoModelo212(ATitulo);
 }
 
+void FormatarBoletoModelo212(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                             QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
+{
+    const TboCedente& cedente = ATitulo.Cedente();
+    const TboContaBancaria& conta = cedente.ContaBancaria();
+    AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 5) + u'/' + Zeros(cedente.CodigoCedente(), 8)
+        + cedente.DigitoCodigoCedente();
+    ANossoNumero = Zeros(conta.CodigoAgencia(), 4) + Zeros(conta.DigitoAgencia(), 1) + u'/'
+        + Zeros(ATitulo.Carteira(), 3) + u'/' + Zeros(ATitulo.NossoNumero(), 10) + u'-'
+        + DigitoModelo212(ATitulo);
+    ACarteira = Zeros(ATitulo.Carteira(), 3);
+    AEspecieDocumento = QStringLiteral("DM");
+    AUsoBanco = UsoBancoAparado(ATitulo);
+}
+
 QString DigitoModelo133(const TboTitulo& ATitulo)
 {
     return RegraP(QString(Zeros(ATitulo.Carteira(), 2) + Zeros(ATitulo.NossoNumero(), 11)));
@@ -154,6 +169,20 @@ QString CampoLivreModelo133(const TboTitulo& ATitulo)
     const TboContaBancaria& conta = ATitulo.Cedente().ContaBancaria();
     return Zeros(conta.CodigoAgencia(), 4) + Zeros(ATitulo.Carteira(), 2) + Zeros(ATitulo.NossoNumero(), 11)
         + Zeros(conta.NumeroConta(), 7) + u'0';
+}
+
+void FormatarBoletoModelo133(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                             QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
+{
+    const TboCedente& cedente = ATitulo.Cedente();
+    const TboContaBancaria& conta = cedente.ContaBancaria();
+    AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 4) + u'-' + conta.DigitoAgencia() + u'/'
+        + CedenteW(ATitulo) + u'-' + cedente.DigitoCodigoCedente();
+    ANossoNumero = Zeros(ATitulo.Carteira(), 2) + u'/' + Zeros(ATitulo.NossoNumero(), 11) + u'-'
+        + DigitoModelo133(ATitulo);
+    ACarteira = Zeros(ATitulo.Carteira(), 2);
+    AEspecieDocumento = QStringLiteral("DM");
+    AUsoBanco = conta.UsoBanco();
 }
 
 QString DigitoNossoNumeroSicoob(QStringView agencia, QStringView numeroConta, QStringView numero)

@@ -39,11 +39,19 @@ QString EspecieCaixa(TEspecieDocumento Especie);
 // number; free field agency, carteira, agreement, number and digit.
 QString DigitoModelo212(const TboTitulo& ATitulo);
 QString CampoLivreModelo212(const TboTitulo& ATitulo);
+// Display of 212 and 246: five-digit agency, eight-digit code, number under
+// agency and carteira, bank-use text trimmed.
+void FormatarBoletoModelo212(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                             QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco);
 
 // Banks that share the 133 layout: P rule of carteira and an 11-digit number;
 // free field agency, carteira, number, account and "0".
 QString DigitoModelo133(const TboTitulo& ATitulo);
 QString CampoLivreModelo133(const TboTitulo& ATitulo);
+// Display of 133, 274 and 457: agency with its digit, carteira before the
+// number, bank-use text as stored.
+void FormatarBoletoModelo133(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                             QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco);
 
 // Sicoob nosso número digit: agency (4), account (10) and number (7) as 21
 // digits weighted 3, 1, 9, 7 from the left; remainder 0 or 1 gives 0.

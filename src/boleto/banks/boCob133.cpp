@@ -1,8 +1,5 @@
 // Cresol (133).
 #include "boleto/BancoRegras.h"
-#include "boleto/Formatar.h"
-#include "boleto/Modulos.h"
-#include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
 #include "boleto/cnab/ArquivosBanco.h"
 
@@ -13,39 +10,15 @@ QString GetNomeBanco()
     return QStringLiteral("CRESOL");
 }
 
-QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
-{
-    return DigitoModelo133(ATitulo);
-}
-
-QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
-{
-    return CampoLivreModelo133(ATitulo);
-}
-
-void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
-                    QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
-{
-    const TboCedente& cedente = ATitulo.Cedente();
-    const TboContaBancaria& conta = cedente.ContaBancaria();
-    AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 4) + u'-' + conta.DigitoAgencia() + u'/'
-        + CedenteW(ATitulo) + u'-' + cedente.DigitoCodigoCedente();
-    ANossoNumero = Zeros(ATitulo.Carteira(), 2) + u'/' + Zeros(ATitulo.NossoNumero(), 11) + u'-'
-        + CalcularDigitoNossoNumero(ATitulo);
-    ACarteira = Zeros(ATitulo.Carteira(), 2);
-    AEspecieDocumento = QStringLiteral("DM");
-    AUsoBanco = conta.UsoBanco();
-}
-
 } // namespace
 
 TboBancoRegras regrasTboBanco133()
 {
     TboBancoRegras regras;
     regras.GetNomeBanco = GetNomeBanco;
-    regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
-    regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
-    regras.FormatarBoleto = FormatarBoleto;
+    regras.CalcularDigitoNossoNumero = DigitoModelo133;
+    regras.GetCampoLivreCodigoBarra = CampoLivreModelo133;
+    regras.FormatarBoleto = FormatarBoletoModelo133;
     regras.GerarRemessa = OperacoesArquivoBanco(u"133").GerarRemessa;
     regras.LerRetorno = OperacoesArquivoBanco(u"133").LerRetorno;
     return regras;

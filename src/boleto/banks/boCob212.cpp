@@ -1,8 +1,5 @@
 // Banco Original (212).
 #include "boleto/BancoRegras.h"
-#include "boleto/Formatar.h"
-#include "boleto/Modulos.h"
-#include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
 #include "boleto/cnab/ArquivosBanco.h"
 
@@ -13,40 +10,15 @@ QString GetNomeBanco()
     return QStringLiteral(" Banco Original S/A");
 }
 
-QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
-{
-    return DigitoModelo212(ATitulo);
-}
-
-QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
-{
-    return CampoLivreModelo212(ATitulo);
-}
-
-void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
-                    QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
-{
-    const TboCedente& cedente = ATitulo.Cedente();
-    const TboContaBancaria& conta = cedente.ContaBancaria();
-    AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 5) + u'/' + Zeros(cedente.CodigoCedente(), 8)
-        + cedente.DigitoCodigoCedente();
-    ANossoNumero = Zeros(conta.CodigoAgencia(), 4) + Zeros(conta.DigitoAgencia(), 1) + u'/'
-        + Zeros(ATitulo.Carteira(), 3) + u'/' + Zeros(ATitulo.NossoNumero(), 10) + u'-'
-        + CalcularDigitoNossoNumero(ATitulo);
-    ACarteira = Zeros(ATitulo.Carteira(), 3);
-    AEspecieDocumento = QStringLiteral("DM");
-    AUsoBanco = UsoBancoAparado(ATitulo);
-}
-
 } // namespace
 
 TboBancoRegras regrasTboBanco212()
 {
     TboBancoRegras regras;
     regras.GetNomeBanco = GetNomeBanco;
-    regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
-    regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
-    regras.FormatarBoleto = FormatarBoleto;
+    regras.CalcularDigitoNossoNumero = DigitoModelo212;
+    regras.GetCampoLivreCodigoBarra = CampoLivreModelo212;
+    regras.FormatarBoleto = FormatarBoletoModelo212;
     regras.GerarRemessa = OperacoesArquivoBanco(u"212").GerarRemessa;
     regras.LerRetorno = OperacoesArquivoBanco(u"212").LerRetorno;
     return regras;
