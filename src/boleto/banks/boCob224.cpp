@@ -1,7 +1,5 @@
 // Banco Fibra (224).
 #include "boleto/BancoRegras.h"
-#include "boleto/Formatar.h"
-#include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
 #include "boleto/cnab/ArquivosBanco.h"
@@ -13,16 +11,6 @@ QString GetNomeBanco()
     return QStringLiteral("BANCO FIBRA");
 }
 
-QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
-{
-    return DigitoModelo212(ATitulo);
-}
-
-QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
-{
-    return CampoLivreModelo212(ATitulo);
-}
-
 void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
                     QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
 {
@@ -31,7 +19,7 @@ void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QS
     AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 4) + u'/' + Zeros(cedente.CodigoCedente(), 9)
         + cedente.DigitoCodigoCedente();
     ANossoNumero = Zeros(conta.CodigoAgencia(), 4) + u'/' + Zeros(ATitulo.Carteira(), 3) + u'/'
-        + Zeros(ATitulo.NossoNumero(), 10) + u'-' + CalcularDigitoNossoNumero(ATitulo);
+        + Zeros(ATitulo.NossoNumero(), 10) + u'-' + DigitoModelo212(ATitulo);
     ACarteira = Zeros(ATitulo.Carteira(), 3);
     AEspecieDocumento = QStringLiteral("DM");
     AUsoBanco = conta.UsoBanco();
@@ -43,8 +31,8 @@ TboBancoRegras regrasTboBanco224()
 {
     TboBancoRegras regras;
     regras.GetNomeBanco = GetNomeBanco;
-    regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
-    regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
+    regras.CalcularDigitoNossoNumero = DigitoModelo212;
+    regras.GetCampoLivreCodigoBarra = CampoLivreModelo212;
     regras.FormatarBoleto = FormatarBoleto;
     regras.GerarRemessa = OperacoesArquivoBanco(u"224").GerarRemessa;
     regras.LerRetorno = OperacoesArquivoBanco(u"224").LerRetorno;

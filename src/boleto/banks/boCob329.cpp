@@ -1,7 +1,5 @@
 // QI SCD (329).
 #include "boleto/BancoRegras.h"
-#include "boleto/Formatar.h"
-#include "boleto/Modulos.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/banks/RegrasComuns.h"
 #include "boleto/cnab/ArquivosBanco.h"
@@ -13,16 +11,6 @@ QString GetNomeBanco()
     return QStringLiteral("QI SCD");
 }
 
-QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
-{
-    return DigitoModelo133(ATitulo);
-}
-
-QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)
-{
-    return CampoLivreModelo133(ATitulo);
-}
-
 // The printed number shows the first eleven characters, while the barcode
 // and the digit use the last eleven.
 void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
@@ -31,7 +19,7 @@ void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QS
     const TboCedente& cedente = ATitulo.Cedente();
     AAgenciaCodigoCedente = Zeros(cedente.ContaBancaria().CodigoAgencia(), 4) + u'/' + CedenteW(ATitulo) + u'-'
         + cedente.DigitoCodigoCedente();
-    ANossoNumero = InicioZeros(ATitulo.NossoNumero(), 11) + u'-' + CalcularDigitoNossoNumero(ATitulo);
+    ANossoNumero = InicioZeros(ATitulo.NossoNumero(), 11) + u'-' + DigitoModelo133(ATitulo);
     ACarteira = Zeros(ATitulo.Carteira(), 3);
     AEspecieDocumento = QStringLiteral("DM");
     UsoBancoF7(ATitulo, AUsoBanco);
@@ -43,8 +31,8 @@ TboBancoRegras regrasTboBanco329()
 {
     TboBancoRegras regras;
     regras.GetNomeBanco = GetNomeBanco;
-    regras.CalcularDigitoNossoNumero = CalcularDigitoNossoNumero;
-    regras.GetCampoLivreCodigoBarra = GetCampoLivreCodigoBarra;
+    regras.CalcularDigitoNossoNumero = DigitoModelo133;
+    regras.GetCampoLivreCodigoBarra = CampoLivreModelo133;
     regras.FormatarBoleto = FormatarBoleto;
     regras.GerarRemessa = OperacoesArquivoBanco(u"329").GerarRemessa;
     regras.LerRetorno = OperacoesArquivoBanco(u"329").LerRetorno;
