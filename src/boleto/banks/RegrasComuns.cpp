@@ -185,6 +185,18 @@ void FormatarBoletoModelo133(const TboTitulo& ATitulo, QString& AAgenciaCodigoCe
     AUsoBanco = conta.UsoBanco();
 }
 
+void FormatarBoletoInicio11(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                            QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco)
+{
+    const TboCedente& cedente = ATitulo.Cedente();
+    AAgenciaCodigoCedente = Zeros(cedente.ContaBancaria().CodigoAgencia(), 4) + u'/' + CedenteW(ATitulo) + u'-'
+        + cedente.DigitoCodigoCedente();
+    ANossoNumero = InicioZeros(ATitulo.NossoNumero(), 11) + u'-' + ATitulo.DigitoNossoNumero();
+    ACarteira = Zeros(ATitulo.Carteira(), 3);
+    AEspecieDocumento = QStringLiteral("DM");
+    UsoBancoF7(ATitulo, AUsoBanco);
+}
+
 QString DigitoNossoNumeroSicoob(QStringView agencia, QStringView numeroConta, QStringView numero)
 {
     static constexpr std::array<int, 4> pesos{3, 1, 9, 7};

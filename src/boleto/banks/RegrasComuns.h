@@ -53,6 +53,11 @@ QString CampoLivreModelo133(const TboTitulo& ATitulo);
 void FormatarBoletoModelo133(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
                              QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco);
 
+// Display of 329 and 594: the first eleven characters of the number, where
+// the barcode and the digit use the last ones; bank-use text F7.
+void FormatarBoletoInicio11(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                            QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco);
+
 // Sicoob nosso número digit: agency (4), account (10) and number (7) as 21
 // digits weighted 3, 1, 9, 7 from the left; remainder 0 or 1 gives 0.
 QString DigitoNossoNumeroSicoob(QStringView agencia, QStringView numeroConta, QStringView numero);
