@@ -24,8 +24,8 @@ TDateTime encode(int year, int month, int day, int hour = 0, int minute = 0, int
 QDate toDate(TDateTime value);
 // Time part of a serial, rounded to the millisecond.
 QTime toTime(TDateTime value);
-// Wall-clock date and time of a serial. It is returned with Qt::UTC as its
-// spec so that no local-time rule (e.g. a DST gap at midnight) can shift it.
+// Wall-clock date and time of a serial, returned as a Qt::UTC value so that
+// no local-time rule (e.g. a DST gap at midnight) can shift it.
 QDateTime toDateTime(TDateTime value);
 
 // Today, or now, on the local wall clock.
