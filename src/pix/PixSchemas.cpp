@@ -252,6 +252,50 @@ int digitsAt(QStringView text, qsizetype pos, int count)
     return value;
 }
 
+// Immediate and due-date charges share their request and generated fields;
+// only the calendar and value records differ.
+template <typename Cobranca>
+void putCobSolicitada(QJsonObject& json, const Cobranca& cob)
+{
+    putObject(json, QLatin1StringView("calendario"), cob.calendario);
+    putObject(json, QLatin1StringView("devedor"), cob.devedor);
+    putObject(json, QLatin1StringView("valor"), cob.valor);
+    putString(json, QLatin1StringView("chave"), cob.chave);
+    putString(json, QLatin1StringView("solicitacaoPagador"), cob.solicitacaoPagador);
+}
+
+template <typename Cobranca>
+void readCobSolicitada(const QJsonObject& json, Cobranca& cob)
+{
+    readObject(json, QLatin1StringView("calendario"), cob.calendario);
+    readObject(json, QLatin1StringView("devedor"), cob.devedor);
+    readObject(json, QLatin1StringView("valor"), cob.valor);
+    cob.chave = readString(json, QLatin1StringView("chave"));
+    cob.solicitacaoPagador = readString(json, QLatin1StringView("solicitacaoPagador"));
+}
+
+template <typename Cobranca>
+void putCobGerada(QJsonObject& json, const Cobranca& cob)
+{
+    putString(json, QLatin1StringView("txid"), cob.txid);
+    putInt(json, QLatin1StringView("revisao"), cob.revisao);
+    putObject(json, QLatin1StringView("loc"), cob.loc);
+    putString(json, QLatin1StringView("location"), cob.location);
+    putString(json, QLatin1StringView("status"), PixStatusCobrancaToString(cob.status));
+    putString(json, QLatin1StringView("pixCopiaECola"), cob.pixCopiaECola);
+}
+
+template <typename Cobranca>
+void readCobGerada(const QJsonObject& json, Cobranca& cob)
+{
+    cob.txid = readString(json, QLatin1StringView("txid"));
+    cob.revisao = readInt(json, QLatin1StringView("revisao"));
+    readObject(json, QLatin1StringView("loc"), cob.loc);
+    cob.location = readString(json, QLatin1StringView("location"));
+    cob.status = StringToPixStatusCobranca(readString(json, QLatin1StringView("status")));
+    cob.pixCopiaECola = readString(json, QLatin1StringView("pixCopiaECola"));
+}
+
 } // namespace
 
 // ---- enumerations ----------------------------------------------------------
@@ -684,44 +728,26 @@ void TPixCobVValor::readFields(const QJsonObject& json)
 QJsonObject TPixCobSolicitada::toJsonObject() const
 {
     QJsonObject json;
-    putObject(json, QLatin1StringView("calendario"), calendario);
-    putObject(json, QLatin1StringView("devedor"), devedor);
-    putObject(json, QLatin1StringView("valor"), valor);
-    putString(json, QLatin1StringView("chave"), chave);
-    putString(json, QLatin1StringView("solicitacaoPagador"), solicitacaoPagador);
+    putCobSolicitada(json, *this);
     return json;
 }
 
 void TPixCobSolicitada::readFields(const QJsonObject& json)
 {
-    readObject(json, QLatin1StringView("calendario"), calendario);
-    readObject(json, QLatin1StringView("devedor"), devedor);
-    readObject(json, QLatin1StringView("valor"), valor);
-    chave = readString(json, QLatin1StringView("chave"));
-    solicitacaoPagador = readString(json, QLatin1StringView("solicitacaoPagador"));
+    readCobSolicitada(json, *this);
 }
 
 QJsonObject TPixCobGerada::toJsonObject() const
 {
     QJsonObject json = TPixCobSolicitada::toJsonObject();
-    putString(json, QLatin1StringView("txid"), txid);
-    putInt(json, QLatin1StringView("revisao"), revisao);
-    putObject(json, QLatin1StringView("loc"), loc);
-    putString(json, QLatin1StringView("location"), location);
-    putString(json, QLatin1StringView("status"), PixStatusCobrancaToString(status));
-    putString(json, QLatin1StringView("pixCopiaECola"), pixCopiaECola);
+    putCobGerada(json, *this);
     return json;
 }
 
 void TPixCobGerada::readFields(const QJsonObject& json)
 {
     TPixCobSolicitada::readFields(json);
-    txid = readString(json, QLatin1StringView("txid"));
-    revisao = readInt(json, QLatin1StringView("revisao"));
-    readObject(json, QLatin1StringView("loc"), loc);
-    location = readString(json, QLatin1StringView("location"));
-    status = StringToPixStatusCobranca(readString(json, QLatin1StringView("status")));
-    pixCopiaECola = readString(json, QLatin1StringView("pixCopiaECola"));
+    readCobGerada(json, *this);
 }
 
 QJsonObject TPix::toJsonObject() const
@@ -771,44 +797,26 @@ void TPixCobCompleta::readFields(const QJsonObject& json)
 QJsonObject TPixCobVSolicitada::toJsonObject() const
 {
     QJsonObject json;
-    putObject(json, QLatin1StringView("calendario"), calendario);
-    putObject(json, QLatin1StringView("devedor"), devedor);
-    putObject(json, QLatin1StringView("valor"), valor);
-    putString(json, QLatin1StringView("chave"), chave);
-    putString(json, QLatin1StringView("solicitacaoPagador"), solicitacaoPagador);
+    putCobSolicitada(json, *this);
     return json;
 }
 
 void TPixCobVSolicitada::readFields(const QJsonObject& json)
 {
-    readObject(json, QLatin1StringView("calendario"), calendario);
-    readObject(json, QLatin1StringView("devedor"), devedor);
-    readObject(json, QLatin1StringView("valor"), valor);
-    chave = readString(json, QLatin1StringView("chave"));
-    solicitacaoPagador = readString(json, QLatin1StringView("solicitacaoPagador"));
+    readCobSolicitada(json, *this);
 }
 
 QJsonObject TPixCobVGerada::toJsonObject() const
 {
     QJsonObject json = TPixCobVSolicitada::toJsonObject();
-    putString(json, QLatin1StringView("txid"), txid);
-    putInt(json, QLatin1StringView("revisao"), revisao);
-    putObject(json, QLatin1StringView("loc"), loc);
-    putString(json, QLatin1StringView("location"), location);
-    putString(json, QLatin1StringView("status"), PixStatusCobrancaToString(status));
-    putString(json, QLatin1StringView("pixCopiaECola"), pixCopiaECola);
+    putCobGerada(json, *this);
     return json;
 }
 
 void TPixCobVGerada::readFields(const QJsonObject& json)
 {
     TPixCobVSolicitada::readFields(json);
-    txid = readString(json, QLatin1StringView("txid"));
-    revisao = readInt(json, QLatin1StringView("revisao"));
-    readObject(json, QLatin1StringView("loc"), loc);
-    location = readString(json, QLatin1StringView("location"));
-    status = StringToPixStatusCobranca(readString(json, QLatin1StringView("status")));
-    pixCopiaECola = readString(json, QLatin1StringView("pixCopiaECola"));
+    readCobGerada(json, *this);
 }
 
 QJsonObject TPixCobVRevisada::toJsonObject() const
