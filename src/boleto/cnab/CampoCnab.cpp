@@ -92,13 +92,17 @@ void escreverData(char16_t* destino, const Campo& campo, TDateTime valor) {
         escreverDoisDigitos(destino + 4, hora.second());
         return;
     }
-    const QDate dia = DayCount::toDate(valor);
-    escreverDoisDigitos(destino, dia.day());
-    escreverDoisDigitos(destino + 2, dia.month());
+    // One calendar conversion for the three parts instead of one per part.
+    int ano = 0;
+    int mes = 0;
+    int dia = 0;
+    DayCount::toDate(valor).getDate(&ano, &mes, &dia);
+    escreverDoisDigitos(destino, dia);
+    escreverDoisDigitos(destino + 2, mes);
     if (campo.formato == Formato::Data6)
-        escreverDoisDigitos(destino + 4, dia.year() % 100);
+        escreverDoisDigitos(destino + 4, ano % 100);
     else
-        escreverDigitos(destino + 4, 4, static_cast<std::uint64_t>(dia.year()));
+        escreverDigitos(destino + 4, 4, static_cast<std::uint64_t>(ano));
 }
 
 void escreverCampo(char16_t* destino, const Campo& campo, const ContextoRemessa& contexto) {
@@ -182,7 +186,9 @@ TDateTime lerData(QStringView texto, qsizetype tamanho, int (*ano)(int)) {
 } // namespace
 
 QString MontarRegistro(Layout campos, int tamanho, const ContextoRemessa& contexto) {
-    QString registro(tamanho, u' ');
+    // The layouts tile the record (CobreRegistro), so every character is
+    // written by a field and the record needs no filling first.
+    QString registro(tamanho, Qt::Uninitialized);
     char16_t* inicio = reinterpret_cast<char16_t*>(registro.data());
     for (const Campo& campo : campos)
         escreverCampo(inicio + campo.inicio - 1, campo, contexto);

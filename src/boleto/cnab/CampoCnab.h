@@ -110,8 +110,9 @@ constexpr Campo data(int inicio, int largura, Formato formato,
     return {inicio, largura, formato, nullptr, nullptr, nullptr, nullptr, f};
 }
 
-// The record of a layout, exactly `tamanho` characters. Throws Error when an
-// amount is negative or does not fit its field.
+// The record of a layout, exactly `tamanho` characters; the layout's fields
+// must tile the record (CobreRegistro). Throws Error when an amount is
+// negative or does not fit its field.
 QString MontarRegistro(Layout campos, int tamanho, const ContextoRemessa& contexto);
 
 // Reading fields of a return line (positions 1-based, inclusive). A line too

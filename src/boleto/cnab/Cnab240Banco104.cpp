@@ -26,11 +26,23 @@ void exigirBanco(const TboTitulo& titulo, const BancoArquivo& banco) {
                         .arg(titulo.NossoNumero(), banco.codigo.toString(), banco.nome.toString()));
 }
 
-// Check digit over the agency (5 digits) and the account (12 digits).
+// Check digit over the agency (5 digits) and the account (12 digits). The
+// titles of a file nearly always share one account, so the last digit
+// computed is kept rather than formatted again for every title.
 QString digitoAgenciaConta(const C& c) {
-    return Modulo11(Formatar(conta(c).CodigoAgencia(), 5, false, u'0') +
-                        Formatar(conta(c).NumeroConta(), 12, false, u'0'),
-                    9, false);
+    struct Ultimo {
+        QString agencia;
+        QString numero;
+        QString digito;
+    };
+    thread_local Ultimo ultimo;
+    const QString& agencia = conta(c).CodigoAgencia();
+    const QString& numero = conta(c).NumeroConta();
+    if (ultimo.digito.isNull() || agencia != ultimo.agencia || numero != ultimo.numero)
+        ultimo = {agencia, numero,
+                  Modulo11(Formatar(agencia, 5, false, u'0') + Formatar(numero, 12, false, u'0'),
+                           9, false)};
+    return ultimo.digito;
 }
 
 QString inscricaoCedente(const C& c) {
@@ -382,7 +394,10 @@ constexpr CampoLeitura kSegmentoT[] = {
     {134, 15, [](TboTitulo& t, QStringView v) { t.Sacado().setNumeroCPFCGC(v.toString()); }},
     {149, 40, [](TboTitulo& t, QStringView v) { t.Sacado().setNome(v.trimmed().toString()); }},
     {199, 15, [](TboTitulo& t, QStringView v) { t.setValorDespesaCobranca(LerValor(v)); }},
-    {214, 10, [](TboTitulo& t, QStringView v) { t.setMotivoRejeicaoComando(v.toString()); }},
+    {214, 10,
+     [](TboTitulo& t, QStringView v) {
+         t.setMotivoRejeicaoComando(TextoLido(t.MotivoRejeicaoComando(), v));
+     }},
 };
 
 constexpr CampoLeitura kSegmentoU[] = {

@@ -147,7 +147,10 @@ constexpr CampoLeitura kDetalheRetorno[] = {
      [](TboTitulo& t, QStringView v) {
          t.Cedente().setTipoInscricao(InscricaoDoRetorno(v, u"01", u"02"));
      }},
-    {4, 14, [](TboTitulo& t, QStringView v) { t.Cedente().setNumeroCPFCGC(v.toString()); }},
+    {4, 14,
+     [](TboTitulo& t, QStringView v) {
+         t.Cedente().setNumeroCPFCGC(TextoLido(t.Cedente().NumeroCPFCGC(), v));
+     }},
     {38, 25, [](TboTitulo& t, QStringView v) { t.setSeuNumero(v.toString()); }},
     {153, 13, [](TboTitulo& t, QStringView v) { t.setValorDocumento(LerValor(v)); }},
     {215, 13, [](TboTitulo& t, QStringView v) { t.setValorIOF(LerValor(v)); }},
@@ -156,16 +159,25 @@ constexpr CampoLeitura kDetalheRetorno[] = {
     {267, 13, [](TboTitulo& t, QStringView v) { t.setValorMoraJuros(LerValor(v)); }},
     {280, 13, [](TboTitulo& t, QStringView v) { t.setValorOutrosCreditos(LerValor(v)); }},
     {63, 10, [](TboTitulo& t, QStringView v) { t.setNossoNumero(v.toString()); }},
-    {18, 4, [](TboTitulo& t, QStringView v) { contaLida(t).setCodigoAgencia(v.toString()); }},
-    {22, 11, [](TboTitulo& t, QStringView v) { contaLida(t).setNumeroConta(v.toString()); }},
-    {33, 1, [](TboTitulo& t, QStringView v) { contaLida(t).setDigitoConta(v.toString()); }},
+    {18, 4,
+     [](TboTitulo& t, QStringView v) {
+         contaLida(t).setCodigoAgencia(TextoLido(contaLida(t).CodigoAgencia(), v));
+     }},
+    {22, 11,
+     [](TboTitulo& t, QStringView v) {
+         contaLida(t).setNumeroConta(TextoLido(contaLida(t).NumeroConta(), v));
+     }},
+    {33, 1,
+     [](TboTitulo& t, QStringView v) {
+         contaLida(t).setDigitoConta(TextoLido(contaLida(t).DigitoConta(), v));
+     }},
     {80, 3,
      [](TboTitulo& t, QStringView v) {
          t.setTipoOcorrencia(ProcurarCodigo<int, TTipoOcorrencia>(kOcorrencias, LerInteiro(v))
                                  .value_or(toRetornoOutrasOcorrencias));
-         t.setMotivoRejeicaoComando(v.toString());
+         t.setMotivoRejeicaoComando(TextoLido(t.MotivoRejeicaoComando(), v));
      }},
-    {107, 2, [](TboTitulo& t, QStringView v) { t.setCarteira(v.toString()); }},
+    {107, 2, [](TboTitulo& t, QStringView v) { t.setCarteira(TextoLido(t.Carteira(), v)); }},
     {176, 13, [](TboTitulo& t, QStringView v) { t.setValorDespesaCobranca(LerValor(v)); }},
     {294, 6, [](TboTitulo& t, QStringView v) { t.setDataCredito(LerData6(v)); }},
     {325, 30, [](TboTitulo& t, QStringView v) { t.Sacado().setNome(v.toString()); }},

@@ -201,21 +201,29 @@ constexpr CampoLeitura kDetalheRetorno[] = {
      [](TboTitulo& t, QStringView v) {
          t.Cedente().setTipoInscricao(InscricaoDoRetorno(v, u"01", u"02"));
      }},
-    {4, 14, [](TboTitulo& t, QStringView v) { t.Cedente().setNumeroCPFCGC(v.toString()); }},
-    {18, 4, [](TboTitulo& t, QStringView v) { contaLida(t).setCodigoAgencia(v.toString()); }},
+    {4, 14,
+     [](TboTitulo& t, QStringView v) {
+         t.Cedente().setNumeroCPFCGC(TextoLido(t.Cedente().NumeroCPFCGC(), v));
+     }},
+    {18, 4,
+     [](TboTitulo& t, QStringView v) {
+         contaLida(t).setCodigoAgencia(TextoLido(contaLida(t).CodigoAgencia(), v));
+     }},
     {24, 5,
      [](TboTitulo& t, QStringView v) {
-         contaLida(t).setNumeroConta(v.toString());
-         t.Cedente().setCodigoCedente(v.toString());
+         const QString conta = TextoLido(contaLida(t).NumeroConta(), v);
+         contaLida(t).setNumeroConta(conta);
+         t.Cedente().setCodigoCedente(conta);
      }},
     {29, 1,
      [](TboTitulo& t, QStringView v) {
-         contaLida(t).setDigitoConta(v.toString());
-         t.Cedente().setDigitoCodigoCedente(v.toString());
+         const QString digito = TextoLido(contaLida(t).DigitoConta(), v);
+         contaLida(t).setDigitoConta(digito);
+         t.Cedente().setDigitoCodigoCedente(digito);
      }},
     {38, 25, [](TboTitulo& t, QStringView v) { t.setSeuNumero(v.toString()); }},
     {63, 8, [](TboTitulo& t, QStringView v) { t.setNossoNumero(v.toString()); }},
-    {83, 3, [](TboTitulo& t, QStringView v) { t.setCarteira(v.toString()); }},
+    {83, 3, [](TboTitulo& t, QStringView v) { t.setCarteira(TextoLido(t.Carteira(), v)); }},
     {109, 2,
      [](TboTitulo& t, QStringView v) {
          t.setTipoOcorrencia(ProcurarCodigo<int, TTipoOcorrencia>(kOcorrencias, LerInteiro(v))

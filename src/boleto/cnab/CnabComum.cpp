@@ -5,6 +5,8 @@
 #include "boleto/TboTitulo.h"
 #include "common/Errors.h"
 
+#include <QStringBuilder>
+
 void LerCampos(std::span<const CampoLeitura> campos, QStringView linha, TboTitulo& titulo) {
     for (const CampoLeitura& campo : campos)
         campo.ler(titulo, CampoRetorno(linha, campo.inicio, campo.largura));
@@ -95,5 +97,6 @@ TTipoInscricao InscricaoDoRetorno(QStringView codigo, QStringView fisica, QStrin
 
 QString EnderecoCompleto(const TboTitulo& titulo) {
     const TboEndereco& endereco = titulo.Sacado().Endereco();
-    return endereco.Rua() + u' ' + endereco.Numero() + u' ' + endereco.Complemento();
+    // Built in one allocation rather than one per part.
+    return QString(endereco.Rua() % u' ' % endereco.Numero() % u' ' % endereco.Complemento());
 }

@@ -41,6 +41,13 @@ struct CampoLeitura {
     void (*ler)(TboTitulo& titulo, QStringView campo);
 };
 
+// The text of a field read into the working title: its current text when
+// equal, so that a value repeated on every line (account, holder, wallet)
+// is one shared string rather than one allocation per title.
+inline QString TextoLido(const QString& atual, QStringView campo) {
+    return atual == campo ? atual : campo.toString();
+}
+
 // Reads the fields of a table from a line into the title.
 void LerCampos(std::span<const CampoLeitura> campos, QStringView linha, TboTitulo& titulo);
 
