@@ -106,8 +106,9 @@ TEST(CamposCnab, NumerosDoRetorno) {
 TEST(ArquivoLinhas, GravaCrLfELatin1) {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(u"a.rem"_s);
-    GravarLinhas(caminho, {u"AB"_s, u"Ç"_s});
-    EXPECT_EQ(bytes(caminho), QByteArray("AB\r\n\xC7\r\n"));
+    // Outside Latin-1 every UTF-16 unit becomes "?", so a line keeps its width.
+    GravarLinhas(caminho, {u"AB"_s, u"Ç"_s, u"€\U0001F600x"_s});
+    EXPECT_EQ(bytes(caminho), QByteArray("AB\r\n\xC7\r\n???x\r\n"));
 }
 
 TEST(ArquivoLinhas, FinsDeLinhaLidosIgualmente) {

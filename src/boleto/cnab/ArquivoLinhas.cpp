@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -14,10 +15,10 @@ QByteArray codificar(const QStringList& linhas) {
     QByteArray bytes(tamanho, Qt::Uninitialized);
     char* saida = bytes.data();
     for (const QString& linha : linhas) {
-        for (QChar c : linha) {
-            const char16_t u = c.unicode();
-            *saida++ = u < 256 ? static_cast<char>(u) : '?';
-        }
+        // Qt's own Latin-1 conversion (also "?" for any other character) is
+        // vectorised, which a loop per character here is not.
+        const QByteArray latin1 = linha.toLatin1();
+        saida = std::copy_n(latin1.constData(), latin1.size(), saida);
         *saida++ = '\r';
         *saida++ = '\n';
     }
