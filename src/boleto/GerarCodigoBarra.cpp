@@ -10,20 +10,8 @@ namespace {
 // The value field holds ten digits of cents.
 constexpr qint64 kMaiorCentavos = 9'999'999'999;
 
-// "R$ 1.234.567,89", whatever the locale.
 QString valorEmReais(Money valor) {
-    const QString texto = valor.toString(2);
-    const qsizetype ponto = texto.indexOf(u'.');
-    const bool negativo = texto.startsWith(u'-');
-    const QString inteiro = texto.mid(negativo ? 1 : 0, ponto - (negativo ? 1 : 0));
-    QString agrupado;
-    for (qsizetype i = 0; i < inteiro.size(); ++i) {
-        if (i > 0 && (inteiro.size() - i) % 3 == 0)
-            agrupado += u'.';
-        agrupado += inteiro[i];
-    }
-    return QStringLiteral("R$ %1%2,%3")
-        .arg(negativo ? QStringLiteral("-") : QString(), agrupado, texto.mid(ponto + 1));
+    return QStringLiteral("R$ ") + valor.toBrazilianString();
 }
 
 // Cents with at least ten digits; a negative value keeps its sign, which the

@@ -102,3 +102,20 @@ QString Money::toString(int decimals, Rounding rounding) const
         result.prepend(u'-');
     return result;
 }
+
+QString Money::toBrazilianString(Rounding rounding) const
+{
+    const QString text = toString(2, rounding);
+    const bool negative = text.startsWith(u'-');
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView units = QStringView(text).sliced(negative ? 1 : 0, point - (negative ? 1 : 0));
+    QString result = negative ? QStringLiteral("-") : QString();
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        if (i > 0 && (units.size() - i) % 3 == 0)
+            result += u'.';
+        result += units[i];
+    }
+    result += u',';
+    result += QStringView(text).sliced(point + 1);
+    return result;
+}

@@ -41,6 +41,8 @@ public:
 
     // Decimal text with '.' and the given number of decimals (0..4), e.g. "10.50".
     QString toString(int decimals = 2, Rounding rounding = Rounding::HalfEven) const;
+    // Two decimals in the Brazilian form, "1.234,56", whatever the locale.
+    QString toBrazilianString(Rounding rounding = Rounding::HalfEven) const;
 
     constexpr Money operator-() const { return Money(-m_raw); }
     constexpr Money operator+(Money other) const { return Money(m_raw + other.m_raw); }

@@ -79,3 +79,13 @@ TEST(Money, ConvertsFromDoubleToTheNearestTenThousandth)
     EXPECT_EQ(Money::parse(u"123.45")->toString(4), QStringLiteral("123.4500"));
     EXPECT_EQ(Money::fromRaw(-5).toString(0), QStringLiteral("0"));
 }
+
+TEST(Money, WritesTheBrazilianFormWhateverTheLocale)
+{
+    EXPECT_EQ(Money::parse(u"1234567.89")->toBrazilianString(), QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(Money::parse(u"123.45")->toBrazilianString(), QStringLiteral("123,45"));
+    EXPECT_EQ(Money::parse(u"-1234.5")->toBrazilianString(), QStringLiteral("-1.234,50"));
+    EXPECT_EQ(Money::parse(u"-0.5")->toBrazilianString(), QStringLiteral("-0,50"));
+    EXPECT_EQ(Money::fromRaw(50).toBrazilianString(), QStringLiteral("0,00"));
+    EXPECT_EQ(Money::fromRaw(50).toBrazilianString(Rounding::HalfAwayFromZero), QStringLiteral("0,01"));
+}

@@ -4,7 +4,6 @@
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -222,13 +221,7 @@ QString DataHoraRelatorio(TDateTime data) {
 }
 
 QString ValorRelatorio(Money valor) {
-    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const std::int64_t centavos = valor.toCents(Rounding::HalfAwayFromZero);
-    const std::int64_t inteiros = centavos / 100;
-    const auto resto = static_cast<int>(centavos < 0 ? -(centavos % 100) : centavos % 100);
-    const QString sinal = centavos < 0 && inteiros == 0 ? QStringLiteral("-") : QString();
-    return sinal + brasil.toString(static_cast<qlonglong>(inteiros)) + brasil.decimalPoint() +
-           QStringLiteral("%1").arg(resto, 2, 10, QChar(u'0'));
+    return valor.toBrazilianString(Rounding::HalfAwayFromZero);
 }
 
 std::unique_ptr<QStringList> TboCobranca::GerarRelatorio() const {
