@@ -16,6 +16,7 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -214,6 +215,7 @@ struct StandinPsp::Impl {
     StandinPspConfig config;
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
+    std::atomic<bool> listenEnded{false};
     int port = 0;
 
     mutable std::mutex mutex;
@@ -705,7 +707,20 @@ bool StandinPsp::start()
         d.server.reset();
         return false;
     }
-    d.thread = std::thread([&d] { d.server->listen_after_bind(); });
+    d.listenEnded = false;
+    d.thread = std::thread([&d] {
+        d.server->listen_after_bind();
+        d.listenEnded = true;
+    });
+    // A stop before the accept loop runs would be ignored and leave the
+    // thread listening for ever, so start returns only once it runs.
+    while (!d.server->is_running() && !d.listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (d.listenEnded) {
+        d.thread.join();
+        d.server.reset();
+        return false;
+    }
     return true;
 }
 
