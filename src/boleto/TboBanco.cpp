@@ -24,5 +24,6 @@ QString TboBanco::Nome() const {
 }
 
 void TboBanco::Assign(const TboBanco& ASource) {
-    setCodigo(ASource.fCodigo);
+    // The source's code is already in its stored form.
+    fCodigo = ASource.fCodigo;
 }

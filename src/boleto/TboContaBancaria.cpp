@@ -1,11 +1,11 @@
 #include "boleto/TboContaBancaria.h"
 
-TboContaBancaria::TboContaBancaria() : fBanco(std::make_unique<TboBanco>()) {}
+TboContaBancaria::TboContaBancaria() = default;
 
 TboContaBancaria::~TboContaBancaria() = default;
 
 void TboContaBancaria::Assign(const TboContaBancaria& ASource) {
-    fBanco->Assign(*ASource.fBanco);
+    fBanco.Assign(ASource.fBanco);
     fCodigoAgencia = ASource.fCodigoAgencia;
     fDigitoAgencia = ASource.fDigitoAgencia;
     fPostoAgencia = ASource.fPostoAgencia;

@@ -3,7 +3,6 @@
 #include "boleto/TboBanco.h"
 
 #include <QString>
-#include <memory>
 
 // A bank account. It owns its bank object for its whole life.
 class TboContaBancaria {
@@ -13,8 +12,8 @@ public:
     TboContaBancaria(const TboContaBancaria&) = delete;
     TboContaBancaria& operator=(const TboContaBancaria&) = delete;
 
-    TboBanco& Banco() { return *fBanco; }
-    const TboBanco& Banco() const { return *fBanco; }
+    TboBanco& Banco() { return fBanco; }
+    const TboBanco& Banco() const { return fBanco; }
     const QString& CodigoAgencia() const { return fCodigoAgencia; }
     void setCodigoAgencia(const QString& AValue) { fCodigoAgencia = AValue; }
     const QString& DigitoAgencia() const { return fDigitoAgencia; }
@@ -69,7 +68,7 @@ public:
     void Assign(const TboContaBancaria& ASource);
 
 private:
-    std::unique_ptr<TboBanco> fBanco;
+    TboBanco fBanco;
     QString fCodigoAgencia;
     QString fDigitoAgencia;
     QString fPostoAgencia;

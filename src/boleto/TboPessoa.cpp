@@ -1,8 +1,6 @@
 #include "boleto/TboPessoa.h"
 
-TboPessoa::TboPessoa()
-    : fEndereco(std::make_unique<TboEndereco>()),
-      fContaBancaria(std::make_unique<TboContaBancaria>()) {}
+TboPessoa::TboPessoa() = default;
 
 TboPessoa::~TboPessoa() = default;
 
@@ -12,6 +10,6 @@ void TboPessoa::Assign(const TboPessoa& ASource) {
     fNome = ASource.fNome;
     fEnderecoCedente = ASource.fEnderecoCedente;
     fRazaoSocial = ASource.fRazaoSocial;
-    fEndereco->Assign(*ASource.fEndereco);
-    fContaBancaria->Assign(*ASource.fContaBancaria);
+    fEndereco.Assign(ASource.fEndereco);
+    fContaBancaria.assign(ASource.fContaBancaria);
 }

@@ -3,9 +3,9 @@
 #include "boleto/BoletoTipos.h"
 #include "boleto/TboContaBancaria.h"
 #include "boleto/TboEndereco.h"
+#include "boleto/SobDemanda.h"
 
 #include <QString>
-#include <memory>
 
 // A person or company: payer, guarantor, or the base of the beneficiary.
 // It owns its address and account for its whole life.
@@ -26,10 +26,10 @@ public:
     void setEnderecoCedente(const QString& AValue) { fEnderecoCedente = AValue; }
     const QString& RazaoSocial() const { return fRazaoSocial; }
     void setRazaoSocial(const QString& AValue) { fRazaoSocial = AValue; }
-    TboEndereco& Endereco() { return *fEndereco; }
-    const TboEndereco& Endereco() const { return *fEndereco; }
-    TboContaBancaria& ContaBancaria() { return *fContaBancaria; }
-    const TboContaBancaria& ContaBancaria() const { return *fContaBancaria; }
+    TboEndereco& Endereco() { return fEndereco; }
+    const TboEndereco& Endereco() const { return fEndereco; }
+    TboContaBancaria& ContaBancaria() { return fContaBancaria.get(); }
+    const TboContaBancaria& ContaBancaria() const { return fContaBancaria.get(); }
 
     // Copies the values into this object's own address and account.
     virtual void Assign(const TboPessoa& ASource);
@@ -39,7 +39,7 @@ private:
     QString fNumeroCPFCGC;
     QString fNome;
     QString fRazaoSocial;
-    std::unique_ptr<TboEndereco> fEndereco;
-    std::unique_ptr<TboContaBancaria> fContaBancaria;
+    TboEndereco fEndereco;
+    SobDemanda<TboContaBancaria> fContaBancaria;
     QString fEnderecoCedente;
 };

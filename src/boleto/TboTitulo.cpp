@@ -6,11 +6,7 @@
 
 #include <QLocale>
 
-TboTitulo::TboTitulo()
-    : fCedente(std::make_unique<TboCedente>()), fSacado(std::make_unique<TboPessoa>()),
-      fSacadoAvalista(std::make_unique<TboPessoa>()),
-      fEmissaoQrCode(std::make_unique<TEmissaoQrCode>()),
-      fQRCodePix(std::make_unique<TQrCodePIX>()) {}
+TboTitulo::TboTitulo() = default;
 
 TboTitulo::~TboTitulo() = default;
 
@@ -20,9 +16,9 @@ void TboTitulo::Assign(const TboTitulo& ATitulo) {
     fOcorrenciaOriginal = ATitulo.fOcorrenciaOriginal;
     fTipoOcorrencia = ATitulo.fTipoOcorrencia;
     fMotivoRejeicaoComando = ATitulo.fMotivoRejeicaoComando;
-    fCedente->Assign(*ATitulo.fCedente);
-    fSacado->Assign(*ATitulo.fSacado);
-    fSacadoAvalista->Assign(*ATitulo.fSacadoAvalista);
+    fCedente.Assign(ATitulo.fCedente);
+    fSacado.Assign(ATitulo.fSacado);
+    fSacadoAvalista.assign(ATitulo.fSacadoAvalista);
     fLocalPagamento = ATitulo.fLocalPagamento;
     fSeuNumero = ATitulo.fSeuNumero;
     fNossoNumero = ATitulo.fNossoNumero;

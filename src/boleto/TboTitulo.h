@@ -2,6 +2,7 @@
 
 #include "boleto/BoletoTipos.h"
 #include "boleto/PixTitulo.h"
+#include "boleto/SobDemanda.h"
 #include "boleto/TboCedente.h"
 #include "boleto/TboCobCodBar.h"
 #include "boleto/TboPessoa.h"
@@ -14,7 +15,8 @@
 
 // One receivable: beneficiary, payer, guarantor and the title's own data.
 // The title owns its sub-objects for its whole life; they are never
-// replaced, only filled (Assign copies into them).
+// replaced, only filled (Assign copies into them). The guarantor and the
+// Pix parts exist from their first change on.
 class TboTitulo {
 public:
     TboTitulo();
@@ -22,16 +24,16 @@ public:
     TboTitulo(const TboTitulo&) = delete;
     TboTitulo& operator=(const TboTitulo&) = delete;
 
-    TboCedente& Cedente() { return *fCedente; }
-    const TboCedente& Cedente() const { return *fCedente; }
-    TboPessoa& Sacado() { return *fSacado; }
-    const TboPessoa& Sacado() const { return *fSacado; }
-    TboPessoa& SacadoAvalista() { return *fSacadoAvalista; }
-    const TboPessoa& SacadoAvalista() const { return *fSacadoAvalista; }
-    TEmissaoQrCode& EmissaoQrCode() { return *fEmissaoQrCode; }
-    const TEmissaoQrCode& EmissaoQrCode() const { return *fEmissaoQrCode; }
-    TQrCodePIX& QRCodePix() { return *fQRCodePix; }
-    const TQrCodePIX& QRCodePix() const { return *fQRCodePix; }
+    TboCedente& Cedente() { return fCedente; }
+    const TboCedente& Cedente() const { return fCedente; }
+    TboPessoa& Sacado() { return fSacado; }
+    const TboPessoa& Sacado() const { return fSacado; }
+    TboPessoa& SacadoAvalista() { return fSacadoAvalista.get(); }
+    const TboPessoa& SacadoAvalista() const { return fSacadoAvalista.get(); }
+    TEmissaoQrCode& EmissaoQrCode() { return fEmissaoQrCode.get(); }
+    const TEmissaoQrCode& EmissaoQrCode() const { return fEmissaoQrCode.get(); }
+    TQrCodePIX& QRCodePix() { return fQRCodePix.get(); }
+    const TQrCodePIX& QRCodePix() const { return fQRCodePix.get(); }
 
     TTipoOcorrencia TipoOcorrencia() const { return fTipoOcorrencia; }
     void setTipoOcorrencia(TTipoOcorrencia AValue) { fTipoOcorrencia = AValue; }
@@ -149,11 +151,11 @@ public:
     TQrCodePIX& GerarLocationPix();
 
 private:
-    std::unique_ptr<TboCedente> fCedente;
-    std::unique_ptr<TboPessoa> fSacado;
-    std::unique_ptr<TboPessoa> fSacadoAvalista;
-    std::unique_ptr<TEmissaoQrCode> fEmissaoQrCode;
-    std::unique_ptr<TQrCodePIX> fQRCodePix;
+    TboCedente fCedente;
+    TboPessoa fSacado;
+    SobDemanda<TboPessoa> fSacadoAvalista;
+    SobDemanda<TEmissaoQrCode> fEmissaoQrCode;
+    SobDemanda<TQrCodePIX> fQRCodePix;
     TTipoOcorrencia fTipoOcorrencia = toRemessaRegistrar;
     QString fOcorrenciaOriginal;
     QString fMotivoRejeicaoComando;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+// A part of an object that most objects never fill: it is created on the
+// first change, and until then reads as a freshly made one. Keeps each of
+// the many titles of a bank file small.
+template <typename T> class SobDemanda {
+public:
+    T& get() {
+        if (!m_valor)
+            m_valor = std::make_unique<T>();
+        return *m_valor;
+    }
+    const T& get() const { return m_valor ? *m_valor : vazio(); }
+
+    // Takes the values of another. Once created, the part stays the same
+    // object for the owner's whole life, so references to it stay valid.
+    void assign(const SobDemanda& outro) {
+        if (outro.m_valor || m_valor)
+            get().Assign(outro.get());
+    }
+
+private:
+    static const T& vazio() {
+        static const T valor;
+        return valor;
+    }
+
+    std::unique_ptr<T> m_valor;
+};
