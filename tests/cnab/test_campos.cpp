@@ -116,6 +116,8 @@ TEST(ArquivoLinhas, FinsDeLinhaLidosIgualmente) {
     EXPECT_EQ(SepararLinhas("um\r\ndois\r\n\r\ntres\r\n"), esperado);
     EXPECT_EQ(SepararLinhas("um\ndois\n\ntres"), esperado);
     EXPECT_EQ(SepararLinhas("um\rdois\r\rtres\n"), esperado);
+    EXPECT_EQ(SepararLinhas("um\ndois\n\rtres\r"), esperado);
+    EXPECT_EQ(SepararLinhas("\xC7\r\n\r\n"), (QStringList{u"Ç"_s, QString()}));
     EXPECT_TRUE(SepararLinhas("").isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -36,17 +37,29 @@ void GravarLinhas(const QString& caminho, const QStringList& linhas) {
 }
 
 QStringList SepararLinhas(QByteArrayView conteudo) {
+    const char* const fim = conteudo.data() + conteudo.size();
+    // The next CR and the next LF, each found with memchr and kept until
+    // passed: a scan per character is the slow part of reading a big file.
+    const auto proximo = [fim](const char* de, char c) {
+        const void* achado = std::memchr(de, c, static_cast<std::size_t>(fim - de));
+        return achado ? static_cast<const char*>(achado) : fim;
+    };
     QStringList linhas;
-    qsizetype inicio = 0;
-    const qsizetype fim = conteudo.size();
+    if (conteudo.isEmpty())
+        return linhas;
+    const char* inicio = conteudo.data();
+    const char* cr = proximo(inicio, '\r');
+    const char* lf = proximo(inicio, '\n');
     while (inicio < fim) {
-        qsizetype i = inicio;
-        while (i < fim && conteudo[i] != '\r' && conteudo[i] != '\n')
-            ++i;
-        linhas.append(QString::fromLatin1(conteudo.sliced(inicio, i - inicio)));
-        if (i < fim && conteudo[i] == '\r' && i + 1 < fim && conteudo[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
+        if (cr < inicio)
+            cr = proximo(inicio, '\r');
+        if (lf < inicio)
+            lf = proximo(inicio, '\n');
+        const char* quebra = std::min(cr, lf);
+        linhas.append(QString::fromLatin1(inicio, quebra - inicio));
+        if (quebra == cr && quebra + 1 == lf)
+            ++quebra;
+        inicio = quebra + 1;
     }
     return linhas;
 }
