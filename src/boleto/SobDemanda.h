@@ -3,8 +3,9 @@
 #include <memory>
 
 // A part of an object that most objects never fill: it is created on the
-// first change, and until then reads as a freshly made one. Keeps each of
-// the many titles of a bank file small.
+// first non-const access, and until then const access reads one shared
+// blank part (so a const reference taken before that does not see later
+// changes). Keeps each of the many titles of a bank file small.
 template <typename T> class SobDemanda {
 public:
     T& get() {
