@@ -242,6 +242,30 @@ TEST(Modelo, AssignCopiaOsDadosDoTituloENaoOsDeOutrasPartes) {
     EXPECT_EQ(copia.Cedente().ContaBancaria().Banco().Codigo(), u"341"_s);
 }
 
+// A copy from a title that never had a guarantor or a payer's account
+// blanks them, and references to the parts stay valid.
+TEST(Modelo, AssignDeTituloSemAvalistaLimpaEMantemAsPartes) {
+    TboTitulo destino;
+    TboPessoa& avalista = destino.SacadoAvalista();
+    avalista.setNome(u"Avalista"_s);
+    avalista.ContaBancaria().Banco().setCodigo(u"341"_s);
+    TboContaBancaria& contaSacado = destino.Sacado().ContaBancaria();
+    contaSacado.setNumeroConta(u"123"_s);
+
+    const TboTitulo vazio;
+    EXPECT_EQ(vazio.SacadoAvalista().Nome(), u""_s);
+    EXPECT_EQ(vazio.Sacado().ContaBancaria().Banco().Codigo(), u""_s);
+    destino.Assign(vazio);
+
+    EXPECT_EQ(&destino.SacadoAvalista(), &avalista);
+    EXPECT_EQ(&destino.Sacado().ContaBancaria(), &contaSacado);
+    EXPECT_EQ(avalista.Nome(), u""_s);
+    EXPECT_EQ(avalista.ContaBancaria().Banco().Codigo(), u""_s);
+    EXPECT_EQ(contaSacado.NumeroConta(), u""_s);
+    // The blank parts the empty title showed are untouched.
+    EXPECT_EQ(vazio.SacadoAvalista().Nome(), u""_s);
+}
+
 TEST(Modelo, CedenteRecebeDeUmaPessoaSoOsDadosDePessoa) {
     TboCedente cedente;
     cedente.setCodigoCedente(u"777"_s);
