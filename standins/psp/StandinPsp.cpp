@@ -274,6 +274,8 @@ struct StandinPsp::Impl {
         {
             std::lock_guard lock(mutex);
             received.append(request);
+            if (received.size() > config.maxReceived)
+                received.remove(0, received.size() - config.maxReceived);
         }
         const std::optional<StandinFault> fault = takeFault(request.path);
         if (fault && fault->delayMs > 0)
@@ -358,7 +360,9 @@ struct StandinPsp::Impl {
         {
             std::lock_guard lock(mutex);
             lifetime = tokenLifetime;
-            tokens[token] = QDateTime::currentMSecsSinceEpoch() + std::max(lifetime, 1) * 1000LL;
+            const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+            std::erase_if(tokens, [agora](const auto& t) { return t.second < agora; });
+            tokens[token] = agora + std::max(lifetime, 1) * 1000LL;
         }
         QJsonObject json{{QStringLiteral("access_token"), token},
                          {QStringLiteral("token_type"), QStringLiteral("Bearer")},

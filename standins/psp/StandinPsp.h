@@ -26,6 +26,9 @@ struct StandinPspConfig {
     // Receiver shown in the copy-and-paste codes of created charges.
     QString merchantName = QStringLiteral("LOJA DEMONSTRACAO");
     QString merchantCity = QStringLiteral("SAO PAULO");
+    // How many of the latest requests are kept for inspection: a stand-in
+    // left running keeps a bounded history.
+    qsizetype maxReceived = 10000;
 };
 
 // One request as the stand-in received it.
@@ -88,6 +91,7 @@ public:
     // Admin operations (also reachable over HTTP under /admin).
     bool markPaid(const QString& txid, const QString& valor, const QString& endToEndId,
                   const QString& horario);
+    // The latest requests (at most the configured number), oldest first.
     QList<StandinRequest> received() const;
     void clearReceived();
     void addFault(const StandinFault& fault);

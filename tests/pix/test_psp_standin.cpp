@@ -140,3 +140,16 @@ TEST_F(StandinAdmin, DueDateChargeRevisionAndFaultsOverHttp)
     EXPECT_EQ(call(QStringLiteral("GET"), Api + QStringLiteral("/loc/1"), {}, tok), 200);
     EXPECT_EQ(call(QStringLiteral("GET"), Api + QStringLiteral("/loc/1"), {}, QStringLiteral("invalido")), 401);
 }
+
+TEST_F(StandinAdmin, KeepsOnlyTheLatestRequests)
+{
+    config.maxReceived = 2;
+    server = std::make_unique<StandinPsp>(config);
+    ASSERT_TRUE(server->start());
+    for (const char* id : {"1", "2", "3"})
+        call(QStringLiteral("GET"), Api + QStringLiteral("/loc/") + QLatin1String(id));
+    const QList<StandinRequest> kept = server->received();
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].path, Api + QStringLiteral("/loc/2"));
+    EXPECT_EQ(kept[1].path, Api + QStringLiteral("/loc/3"));
+}
