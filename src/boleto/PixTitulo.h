@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class TPixSessoesTls;
+
 // Pix settings of a title: everything needed to emit or look up its charge.
 struct TEmissaoQrCode {
     int Gerar = 0;
@@ -43,6 +47,8 @@ struct TEmissaoQrCode {
     // settings of the installation, defaulting to the bank's own hosts.
     TItauHosts Hosts;
     QString ArquivoCA;
+    // TLS sessions the title's operations may resume; null: none.
+    std::shared_ptr<TPixSessoesTls> SessoesTls;
 };
 
 // The QR code of a title's charge; the title keeps one for its whole life.

@@ -103,6 +103,8 @@ public:
     // is verified always.
     const QString& ArquivoCA() const { return m_arquivoCA; }
     void SetArquivoCA(const QString& path) { m_arquivoCA = path.trimmed(); }
+    // TLS sessions this client may resume (see TPixSessoesTls); null: none.
+    void SetSessoesTls(std::shared_ptr<TPixSessoesTls> sessoes) { m_sessoesTls = std::move(sessoes); }
 
     TPixEndPointLoc& epLoc() { return *m_epLoc; }
     TPixCDLoc* PixCD() const { return m_pixCD; }
@@ -182,6 +184,7 @@ private:
     ScrambledSecret m_clientID;
     ScrambledSecret m_clientSecret;
     QString m_arquivoCA;
+    std::shared_ptr<TPixSessoesTls> m_sessoesTls;
     TPixCDLoc* m_pixCD = nullptr;
     HttpClient m_http;
     std::unique_ptr<TPixEndPointLoc> m_epLoc;

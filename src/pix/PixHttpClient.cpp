@@ -1,6 +1,9 @@
 #include "pix/PixHttpClient.h"
 
 #include "pix/PixProcess.h"
+#include "pix/PixSessoesTls.h"
+
+#include <QCryptographicHash>
 
 #include <curl/curl.h>
 
@@ -66,6 +69,20 @@ curl_blob blobOf(const QByteArray& data)
     blob.len = static_cast<std::size_t>(data.size());
     blob.flags = CURL_BLOB_COPY;
     return blob;
+}
+
+// Everything that makes up the client's identity in a handshake: sessions
+// made with one identity are never offered under another.
+QByteArray identityOf(const HttpTlsMaterial& tls)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray& part : {tls.pfx, tls.pfxFile.toUtf8(), tls.certificate, tls.certificateFile.toUtf8(),
+                                   tls.privateKey, tls.privateKeyFile.toUtf8(), tls.keyPassword}) {
+        const qint64 size = part.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(part);
+    }
+    return hash.result();
 }
 
 } // namespace
@@ -176,6 +193,10 @@ bool HttpClient::perform(const QString& method, const QString& url)
         }
     }
     curl_easy_setopt(curl, CURLOPT_KEYPASSWD, tls.keyPassword.constData());
+    // The handle keeps a share across a reset: it is attached for this
+    // exchange only and let go right after.
+    CURLSH* share = sessoesTls ? sessoesTls->compartilhamento(identityOf(tls)) : nullptr;
+    curl_easy_setopt(curl, CURLOPT_SHARE, share);
 
     Slist headerList;
     for (const QString& line : headers)
@@ -196,6 +217,8 @@ bool HttpClient::perform(const QString& method, const QString& url)
     }
 
     const CURLcode rc = curl_easy_perform(curl);
+    if (share)
+        curl_easy_setopt(curl, CURLOPT_SHARE, nullptr);
     long osErrno = 0;
     curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno);
     socketError = osErrno;

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class TPixSessoesTls;
+
 // TLS client material for one exchange; blobs are DER (or PKCS#12 for the
 // PFX, or PEM for an encrypted key), files are PEM (or PKCS#12 for the PFX).
 struct HttpTlsMaterial {
@@ -48,6 +50,9 @@ public:
     HttpTlsMaterial tls;
     int timeoutMs = 0; // 0: libcurl's defaults
     QString caBundle;  // extra trust for a private CA; empty: the system's store
+    // TLS sessions to resume, kept apart per client identity; null: every
+    // connection makes a full handshake.
+    std::shared_ptr<TPixSessoesTls> sessoesTls;
 
     // Headers, body, content type and TLS material.
     void clear();

@@ -180,6 +180,28 @@ QList<Record> readList(const QJsonObject& json, QLatin1StringView key)
     return list;
 }
 
+// Parts of an answer that nothing in the system relies on: a value of an
+// unexpected form reads as absent instead of failing the whole answer (a
+// paid charge must not look unpaid because of, say, its creation time).
+template <typename Read>
+auto tolerated(Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const EPixException&) {
+        return decltype(read()){};
+    }
+}
+
+void readObjectTolerated(const QJsonObject& json, QLatin1StringView key, TPixSchema& target)
+{
+    try {
+        readObject(json, key, target);
+    } catch (const EPixException&) {
+        target.Clear();
+    }
+}
+
 // ---- writing -------------------------------------------------------------
 
 void putString(QJsonObject& json, QLatin1StringView key, const QString& value)
@@ -264,14 +286,15 @@ void putCobSolicitada(QJsonObject& json, const Cobranca& cob)
     putString(json, QLatin1StringView("solicitacaoPagador"), cob.solicitacaoPagador);
 }
 
+// What was asked for comes back in every charge answer; nothing reads it.
 template <typename Cobranca>
 void readCobSolicitada(const QJsonObject& json, Cobranca& cob)
 {
-    readObject(json, QLatin1StringView("calendario"), cob.calendario);
-    readObject(json, QLatin1StringView("devedor"), cob.devedor);
-    readObject(json, QLatin1StringView("valor"), cob.valor);
-    cob.chave = readString(json, QLatin1StringView("chave"));
-    cob.solicitacaoPagador = readString(json, QLatin1StringView("solicitacaoPagador"));
+    readObjectTolerated(json, QLatin1StringView("calendario"), cob.calendario);
+    readObjectTolerated(json, QLatin1StringView("devedor"), cob.devedor);
+    readObjectTolerated(json, QLatin1StringView("valor"), cob.valor);
+    cob.chave = tolerated([&] { return readString(json, QLatin1StringView("chave")); });
+    cob.solicitacaoPagador = tolerated([&] { return readString(json, QLatin1StringView("solicitacaoPagador")); });
 }
 
 template <typename Cobranca>
@@ -289,9 +312,9 @@ template <typename Cobranca>
 void readCobGerada(const QJsonObject& json, Cobranca& cob)
 {
     cob.txid = readString(json, QLatin1StringView("txid"));
-    cob.revisao = readInt(json, QLatin1StringView("revisao"));
+    cob.revisao = tolerated([&] { return readInt(json, QLatin1StringView("revisao")); });
     readObject(json, QLatin1StringView("loc"), cob.loc);
-    cob.location = readString(json, QLatin1StringView("location"));
+    cob.location = tolerated([&] { return readString(json, QLatin1StringView("location")); });
     cob.status = StringToPixStatusCobranca(readString(json, QLatin1StringView("status")));
     cob.pixCopiaECola = readString(json, QLatin1StringView("pixCopiaECola"));
 }
@@ -402,15 +425,21 @@ std::optional<TPixDataHora> TPixDataHora::fromISO(QStringView text)
         if (sign == u'Z' || sign == u'z') {
             ++pos;
         } else if (sign == u'+' || sign == u'-') {
+            // ±hh, ±hhmm or ±hh:mm
             const int offsetHours = digitsAt(text, pos + 1, 2);
             qsizetype minutesAt = pos + 3;
-            if (minutesAt < text.size() && text[minutesAt] == u':')
-                ++minutesAt;
-            const int offsetMinutes = digitsAt(text, minutesAt, 2);
+            int offsetMinutes = 0;
+            if (minutesAt < text.size()) {
+                if (text[minutesAt] == u':')
+                    ++minutesAt;
+                offsetMinutes = digitsAt(text, minutesAt, 2);
+                pos = minutesAt + 2;
+            } else {
+                pos = minutesAt;
+            }
             if (offsetHours < 0 || offsetMinutes < 0 || offsetHours > 23 || offsetMinutes > 59)
                 return std::nullopt;
             result.offsetMinutos = (offsetHours * 60 + offsetMinutes) * (sign == u'-' ? -1 : 1);
-            pos = minutesAt + 2;
         } else {
             return std::nullopt;
         }
@@ -558,8 +587,8 @@ QJsonObject TPixLocation::toJsonObject() const
 void TPixLocation::readFields(const QJsonObject& json)
 {
     id = readInt64(json, QLatin1StringView("id"));
-    tipoCob = StringToPixTipoCobranca(readString(json, QLatin1StringView("tipoCob")));
-    criacao = readDataHora(json, QLatin1StringView("criacao"));
+    tipoCob = StringToPixTipoCobranca(tolerated([&] { return readString(json, QLatin1StringView("tipoCob")); }));
+    criacao = tolerated([&] { return readDataHora(json, QLatin1StringView("criacao")); });
     txid = readString(json, QLatin1StringView("txid"));
     location = readString(json, QLatin1StringView("location"));
 }
@@ -770,11 +799,11 @@ QJsonObject TPix::toJsonObject() const
 void TPix::readFields(const QJsonObject& json)
 {
     endToEndId = readString(json, QLatin1StringView("endToEndId"));
-    txid = readString(json, QLatin1StringView("txid"));
+    txid = tolerated([&] { return readString(json, QLatin1StringView("txid")); });
     valor = readMoney(json, QLatin1StringView("valor"));
-    chave = readString(json, QLatin1StringView("chave"));
+    chave = tolerated([&] { return readString(json, QLatin1StringView("chave")); });
     horario = readDataHora(json, QLatin1StringView("horario"));
-    infoPagador = readString(json, QLatin1StringView("infoPagador"));
+    infoPagador = tolerated([&] { return readString(json, QLatin1StringView("infoPagador")); });
     componentesValor = json.value(QLatin1StringView("componentesValor")).toObject();
     devolucoes = json.value(QLatin1StringView("devolucoes")).toArray();
 }
@@ -789,7 +818,30 @@ QJsonObject TPixCobCompleta::toJsonObject() const
 void TPixCobCompleta::readFields(const QJsonObject& json)
 {
     TPixCobGerada::readFields(json);
-    pix = readList<TPix>(json, QLatin1StringView("pix"));
+    const QJsonValue value = json.value(QLatin1StringView("pix"));
+    if (absent(value))
+        return;
+    if (!value.isArray())
+        invalidField(QLatin1StringView("pix"), value);
+    // Only the first payment is read for settlement; a later entry of an
+    // unexpected form is kept empty.
+    const QJsonArray entries = value.toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonValue& item = entries[i];
+        TPix entry;
+        if (i == 0 && !item.isObject())
+            invalidField(QLatin1StringView("pix"), item);
+        if (i == 0)
+            entry.fromJsonObject(item.toObject());
+        else if (item.isObject()) {
+            try {
+                entry.fromJsonObject(item.toObject());
+            } catch (const EPixException&) {
+                entry.Clear();
+            }
+        }
+        pix.append(entry);
+    }
 }
 
 // ---- due-date charge -----------------------------------------------------------

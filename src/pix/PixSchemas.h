@@ -86,7 +86,7 @@ struct TPixDataHora {
     double AsDayCount() const;
     // "yyyy-MM-ddTHH:mm:ss[.zzz][Z|±HH:MM]"; empty text when empty.
     QString AsISO() const;
-    // Strict reader of "yyyy-MM-ddTHH:mm:ss[.fraction][Z|±HH:MM|±HHMM]";
+    // Strict reader of "yyyy-MM-ddTHH:mm:ss[.fraction][Z|±HH|±HHMM|±HH:MM]";
     // nullopt when the text is not such a date-time.
     static std::optional<TPixDataHora> fromISO(QStringView text);
 

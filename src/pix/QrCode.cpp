@@ -18,6 +18,16 @@ Money valorFixo(double valor)
     return Money::fromDouble(valor);
 }
 
+// An integer that selects an enumeration (from the ERP or a caller): one
+// out of range is refused with a message, never cast.
+template <typename Enum>
+Enum enumeracao(int valor, Enum ultimo, const char16_t* mensagem)
+{
+    if (valor < 0 || valor > static_cast<int>(ultimo))
+        throw EPixException(QString::fromUtf16(mensagem).arg(valor));
+    return static_cast<Enum>(valor);
+}
+
 QString apenasDigitos(const QString& texto)
 {
     QString digitos;
@@ -110,13 +120,14 @@ bool TFQrCode::ConfigurarPIXCD(const TConfiguracaoPix& AConfiguracao, TPixCDLoc&
         APixCD.SetPSP(&APSP);
         APSP.SetHosts(AConfiguracao.Hosts);
         APSP.SetArquivoCA(AConfiguracao.ArquivoCA);
+        APSP.SetSessoesTls(AConfiguracao.SessoesTls);
         APSP.SetChavePIX(AConfiguracao.ChavePIX);
         APSP.SetClientID(AConfiguracao.ClientID.toUtf8());
         APSP.SetClientSecret(AConfiguracao.ClientSecret.toUtf8());
         APSP.SetArquivoChavePrivada(AConfiguracao.ArqChavePrivada.trimmed());
         APSP.SetArquivoCertificado(AConfiguracao.ArqCertificado.trimmed());
     }
-    APixCD.Ambiente = static_cast<TPixCDAmbienteLoc>(AConfiguracao.Ambiente);
+    APixCD.Ambiente = enumeracao(AConfiguracao.Ambiente, ambPreProducao, u"Ambiente inválido: %1");
     APixCD.TimeOut = AConfiguracao.TimeOut;
     return banco341;
 }
@@ -249,11 +260,14 @@ void TFQrCode::CriarCobranca(TConfiguracaoPix AConfiguracao, TCobranca ACobranca
     preencherDevedor(ACobranca, solicitada.devedor);
     TPixCobVValor& valor = solicitada.valor;
     valor.original = valorFixo(ACobranca.ValorOriginal);
-    valor.multa.modalidade = static_cast<TPixValoresModalidade>(ACobranca.MultaModaliade);
+    valor.multa.modalidade =
+        enumeracao(ACobranca.MultaModaliade, pvmPercentual, u"Modalidade de multa inválida: %1");
     valor.multa.valorPerc = valorFixo(ACobranca.MultaValorPerc);
-    valor.juros.modalidade = static_cast<TPixJurosModalidade>(ACobranca.JurosModaliade);
+    valor.juros.modalidade =
+        enumeracao(ACobranca.JurosModaliade, pjmPercentualAnoDiasUteis, u"Modalidade de juros inválida: %1");
     valor.juros.valorPerc = valorFixo(ACobranca.JurosValorPerc);
-    valor.desconto.modalidade = static_cast<TPixDescontoModalidade>(ACobranca.DescontoModaliade);
+    valor.desconto.modalidade = enumeracao(ACobranca.DescontoModaliade, pdmPercentualDiaUtil,
+                                           u"Modalidade de desconto inválida: %1");
     // Fixed-value and percentage discounts hold up to a date: the due date.
     if (valor.desconto.modalidade == pdmValorFixo || valor.desconto.modalidade == pdmPercentual)
         valor.desconto.AdicionarDescontoDataFixa(solicitada.calendario.dataDeVencimento,

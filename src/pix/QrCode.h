@@ -12,7 +12,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class TPixCD;
+class TPixSessoesTls;
 class TPixCDLoc;
 class TPSPItau;
 
@@ -34,6 +37,9 @@ struct TConfiguracaoPix {
     // it: settings of the installation, defaulting to the bank's own hosts.
     TItauHosts Hosts;
     QString ArquivoCA;
+    // TLS sessions the operation may resume (no connection and no token is
+    // shared); null: every connection makes a full handshake.
+    std::shared_ptr<TPixSessoesTls> SessoesTls;
 };
 
 // The charge a title asks for, and what is known of its earlier one.

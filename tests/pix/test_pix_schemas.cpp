@@ -281,10 +281,59 @@ TEST(PixCobVSolicitada, DueDateChargeWithFineInterestAndDiscount)
     TPixCobVSolicitada back;
     back.setAsJSON(cob.AsJSON());
     EXPECT_EQ(back.AsJSON(), cob.AsJSON());
-    EXPECT_EQ(errorOf(back, R"({"calendario":{"dataDeVencimento":"20/12/2026"}})"),
+
+    // The parts read on their own are strict ...
+    TPixCalendarioCobV calendario;
+    EXPECT_EQ(errorOf(calendario, R"({"dataDeVencimento":"20/12/2026"})"),
               QStringLiteral("Campo \"dataDeVencimento\" com valor inválido: 20/12/2026"));
-    EXPECT_EQ(errorOf(back, R"({"valor":{"juros":{"modalidade":9}}})"),
+    TPixCobVValor valor;
+    EXPECT_EQ(errorOf(valor, R"({"juros":{"modalidade":9}})"),
               QStringLiteral("Campo \"modalidade\" com valor inválido: 9"));
+    // ... but in an answer nothing reads them: a bad one is left empty.
+    EXPECT_EQ(errorOf(back, R"({"chave":"k","calendario":{"dataDeVencimento":"20/12/2026"},
+                               "valor":{"original":"1.00","juros":{"modalidade":9}}})"),
+              QString());
+    EXPECT_EQ(back.chave, QStringLiteral("k"));
+    EXPECT_TRUE(back.calendario.IsEmpty());
+    EXPECT_TRUE(back.valor.IsEmpty());
+}
+
+TEST(PixCobCompleta, OnlyWhatSettlementReadsCanFailAnAnswer)
+{
+    // A paid charge whose unread parts have unexpected forms (an offset of
+    // hours only is valid ISO 8601 too) still reads as paid.
+    TPixCobCompleta cob;
+    EXPECT_EQ(errorOf(cob, R"({"calendario":{"criacao":"2026-12-10T20:00:00-0300x","expiracao":"1h"},
+                              "txid":"T1","revisao":"zero","status":"CONCLUIDA","chave":7,
+                              "loc":{"id":"12345678","criacao":"ontem","tipoCob":1},
+                              "devedor":{"nome":["x"]},"valor":{"original":"10,50"},
+                              "pix":[{"endToEndId":"E1","valor":"10.50","horario":"2026-12-10T20:00:00-03",
+                                      "infoPagador":{"a":1},"chave":false},
+                                     {"valor":"abc"}, 5]})"),
+              QString());
+    EXPECT_EQ(cob.status, stcCONCLUIDA);
+    EXPECT_EQ(cob.loc.id, 12345678);
+    ASSERT_EQ(cob.pix.size(), 3);
+    EXPECT_EQ(cob.pix[0].valor, Money::fromCents(1050));
+    EXPECT_EQ(cob.pix[0].horario.hora, QTime(20, 0));
+    EXPECT_EQ(cob.pix[0].horario.offsetMinutos, -180);
+    EXPECT_TRUE(cob.pix[1].IsEmpty());
+    EXPECT_TRUE(cob.calendario.IsEmpty());
+
+    // What settlement reads stays strict.
+    const struct {
+        const char* json;
+        const char* message;
+    } strict[] = {
+        {R"({"status":1})", "Campo \"status\" com valor inválido: 1"},
+        {R"({"loc":{"id":7.5}})", "Campo \"id\" com valor inválido: 7.5"},
+        {R"({"pix":[{"valor":"10,50x"}]})", "Campo \"valor\" com valor inválido: 10,50x"},
+        {R"({"pix":[{"endToEndId":5}]})", "Campo \"endToEndId\" com valor inválido: 5"},
+        {R"({"pix":[{"horario":"10/12/2026"}]})", "Campo \"horario\" com valor inválido: 10/12/2026"},
+        {R"({"pix":["E1"]})", "Campo \"pix\" com valor inválido: E1"},
+    };
+    for (const auto& c : strict)
+        EXPECT_EQ(errorOf(cob, c.json), QString::fromUtf8(c.message)) << c.json;
 }
 
 TEST(PixCobVRevisada, CancellationSendsOnlyTheStatus)
@@ -315,6 +364,10 @@ TEST(PixDataHora, ReadsIsoDateTimesAsWritten)
         {"2026-12-11T01:30:00Z", true, "2026-12-11T01:30:00Z", 0},
         {"2026-12-11T01:30:00.358123+0530", true, "2026-12-11T01:30:00.358+05:30", 330},
         {"2026-12-11T01:30:00", true, "2026-12-11T01:30:00", 0},
+        {"2026-12-10T20:00:00-03", true, "2026-12-10T20:00:00-03:00", -180},
+        {"2026-12-10T20:00:00.5+01", true, "2026-12-10T20:00:00.500+01:00", 60},
+        {"2026-12-10T20:00:00-03:0", false, "", 0},
+        {"2026-12-10T20:00:00-0", false, "", 0},
         {"2026-02-30T01:30:00Z", false, "", 0},
         {"2026-12-11 1:30:00Z", false, "", 0},
         {"2026-12-11T01:30:00+3", false, "", 0},
