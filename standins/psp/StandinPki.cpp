@@ -188,6 +188,26 @@ StandinPki StandinPki::create(const QString& folder, const QString& clientCommon
     return pki;
 }
 
+std::pair<QString, QString> StandinPki::issueClient(const QString& folder, const QString& name) const
+{
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    CertPtr ca = loadCertificate(caCertificate);
+    KeyPtr authorityKey = loadKey(caKey);
+    if (!ca || !authorityKey)
+        fail("load ca");
+    KeyPtr key = newKey();
+    const QByteArray cn = name.toUtf8();
+    X509_NAME* subject = nameWithCommonName(cn.constData());
+    CertPtr client = issueLeaf(subject, key.get(), ca.get(), authorityKey.get(), 30, "clientAuth", nullptr);
+    X509_NAME_free(subject);
+    const std::pair<QString, QString> paths{dir.filePath(name + QStringLiteral(".pem")),
+                                            dir.filePath(name + QStringLiteral(".key"))};
+    writeFile(paths.first, certificatePem(client.get()));
+    writeFile(paths.second, keyPem(key.get()));
+    return paths;
+}
+
 QByteArray signCertificateRequest(const QByteArray& csrPem, const QString& caCertificate,
                                   const QString& caKey, int days)
 {

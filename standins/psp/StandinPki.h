@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 // Throwaway certificates for the stand-in PSP and its clients: a CA, a
 // server certificate for 127.0.0.1 and localhost, and a client certificate,
 // all EC P-256, written as PEM files into one folder.
@@ -16,6 +18,9 @@ struct StandinPki {
 
     // Raises std::runtime_error when a file cannot be made.
     static StandinPki create(const QString& folder, const QString& clientCommonName = QStringLiteral("cliente-teste"));
+    // Another client identity signed by the same CA: <name>.pem and
+    // <name>.key in the folder, whose common name is `name`.
+    std::pair<QString, QString> issueClient(const QString& folder, const QString& name) const;
 };
 
 // Signs a PKCS#10 request (PEM) with the CA; the certificate as PEM, or an

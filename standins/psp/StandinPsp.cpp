@@ -1,6 +1,7 @@
 #include "StandinPsp.h"
 
 #include "StandinPki.h"
+#include "common/Money.h"
 #include "pix/BRCode.h"
 
 #include <httplib.h>
@@ -185,7 +186,8 @@ QJsonObject StandinRequest::toJson() const
                        {QStringLiteral("query"), query},
                        {QStringLiteral("headers"), headerList},
                        {QStringLiteral("body"), QString::fromUtf8(body)},
-                       {QStringLiteral("clientCertificate"), clientCertificate}};
+                       {QStringLiteral("clientCertificate"), clientCertificate},
+                       {QStringLiteral("clientSubject"), clientSubject}};
 }
 
 StandinFault StandinFault::fromJson(const QJsonObject& json)
@@ -245,7 +247,13 @@ struct StandinPsp::Impl {
         for (const auto& [key, value] : req.headers)
             r.headers.append({QString::fromStdString(key), QString::fromStdString(value)});
         r.body = QByteArray::fromStdString(req.body);
-        r.clientCertificate = req.ssl && SSL_get0_peer_certificate(req.ssl) != nullptr;
+        X509* peer = req.ssl ? SSL_get0_peer_certificate(req.ssl) : nullptr;
+        r.clientCertificate = peer != nullptr;
+        if (peer) {
+            char subject[512] = {};
+            X509_NAME_oneline(X509_get_subject_name(peer), subject, sizeof subject);
+            r.clientSubject = QString::fromUtf8(subject);
+        }
         return r;
     }
 
@@ -537,6 +545,38 @@ struct StandinPsp::Impl {
         answer(res, 200, jsonBytes(charge));
     }
 
+    bool addCharge(qint64 idLocation, const QString& txid, const QString& valor, const QString& chave)
+    {
+        if (idLocation <= 0 || !validTxid(txid) || !Money::parse(valor))
+            return false;
+        std::lock_guard lock(mutex);
+        if (locs.count(idLocation) || charges.count(txid))
+            return false;
+        const QString location = locationUrl();
+        const QString criacao = nowIso();
+        locs[idLocation] = QJsonObject{{QStringLiteral("id"), idLocation},
+                                       {QStringLiteral("location"), location},
+                                       {QStringLiteral("tipoCob"), QStringLiteral("cob")},
+                                       {QStringLiteral("criacao"), criacao},
+                                       {QStringLiteral("txid"), txid}};
+        nextLocId = std::max(nextLocId, idLocation + 1);
+        const QJsonObject charge{
+            {QStringLiteral("calendario"),
+             QJsonObject{{QStringLiteral("criacao"), criacao}, {QStringLiteral("expiracao"), 86400}}},
+            {QStringLiteral("txid"), txid},
+            {QStringLiteral("revisao"), 0},
+            {QStringLiteral("loc"), QJsonObject{{QStringLiteral("id"), idLocation},
+                                                {QStringLiteral("location"), location},
+                                                {QStringLiteral("tipoCob"), QStringLiteral("cob")}}},
+            {QStringLiteral("location"), location},
+            {QStringLiteral("status"), QStringLiteral("ATIVA")},
+            {QStringLiteral("valor"), QJsonObject{{QStringLiteral("original"), valor}}},
+            {QStringLiteral("chave"), chave},
+            {QStringLiteral("pixCopiaECola"), copyPaste(location)}};
+        charges[txid] = Charge{QStringLiteral("cob"), charge};
+        return true;
+    }
+
     bool markPaid(const QString& txid, const QString& valor, const QString& endToEndId, const QString& horario)
     {
         std::lock_guard lock(mutex);
@@ -621,6 +661,15 @@ struct StandinPsp::Impl {
                                      body.value(QStringLiteral("horario")).toString());
             return ok ? answer(res, 204, {}) : answerProblem(res, 404, QStringLiteral("Cobrança não encontrada"),
                                                             body.value(QStringLiteral("txid")).toString());
+        }
+        if (what == QLatin1String("semear") && method == QLatin1String("POST")) {
+            const bool ok = addCharge(body.value(QStringLiteral("idLocation")).toInteger(),
+                                      body.value(QStringLiteral("txid")).toString(),
+                                      body.value(QStringLiteral("valor")).toString(),
+                                      body.value(QStringLiteral("chave")).toString(QStringLiteral("pix@exemplo.com.br")));
+            return ok ? answer(res, 204, {})
+                      : answerProblem(res, 400, QStringLiteral("Cobrança inválida"),
+                                      QStringLiteral("idLocation ou txid já usados, ou valor inválido"));
         }
         if (what == QLatin1String("recebidos")) {
             std::lock_guard lock(mutex);
@@ -749,6 +798,11 @@ int StandinPsp::port() const
 QString StandinPsp::baseUrl() const
 {
     return QStringLiteral("https://127.0.0.1:%1").arg(m_impl->port);
+}
+
+bool StandinPsp::addCharge(qint64 idLocation, const QString& txid, const QString& valor, const QString& chave)
+{
+    return m_impl->addCharge(idLocation, txid, valor, chave);
 }
 
 bool StandinPsp::markPaid(const QString& txid, const QString& valor, const QString& endToEndId,

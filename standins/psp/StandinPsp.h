@@ -39,6 +39,9 @@ struct StandinRequest {
     QList<QPair<QString, QString>> headers;
     QByteArray body;
     bool clientCertificate = false;
+    // Subject of the client certificate of the connection ("/C=BR/.../CN=..."),
+    // also when the TLS session was resumed; empty without one.
+    QString clientSubject;
 
     QString header(const QString& name) const; // first match, any letter case
     QJsonObject toJson() const;
@@ -89,6 +92,11 @@ public:
     QString baseUrl() const;
 
     // Admin operations (also reachable over HTTP under /admin).
+    // An active immediate charge at a location of the given id, as if an
+    // ERP had emitted it; false when the id or the txid is taken or the
+    // txid is not valid.
+    bool addCharge(qint64 idLocation, const QString& txid, const QString& valor,
+                   const QString& chave = QStringLiteral("pix@exemplo.com.br"));
     bool markPaid(const QString& txid, const QString& valor, const QString& endToEndId,
                   const QString& horario);
     // The latest requests (at most the configured number), oldest first.
