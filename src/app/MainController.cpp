@@ -1,7 +1,7 @@
 #include "app/MainController.h"
 
 #include "app/UiGuard.h"
-#include "app/WorkerDispatcher.h"
+#include "monitor/WorkerDispatcher.h"
 
 MainController::MainController(ResourceLoader loader, WorkerDispatcher& dispatcher, UserPrompts& prompts,
                                QString baseDir, QObject* parent)
@@ -35,19 +35,22 @@ void MainController::actStartExecute()
     if (!m_startEnabled || busy())
         return;
     m_starting = true;
-    guarded(m_prompts, [this] {
-        // A copy: a show during a start must not pull the list away.
-        const TCnpjs resources = m_cnpjs;
-        for (const std::shared_ptr<const TCnpj>& resource : resources.items()) {
-            setCommandStates(false, true);
-            m_dispatcher.startWorker(resource);
-            if (!m_timer.isActive()) {
-                m_timer.start();
-                emit statesChanged();
-            }
-        }
-    });
+    guarded(m_prompts, [this] { ExecutaBolecode(); });
     m_starting = false;
+}
+
+void MainController::ExecutaBolecode()
+{
+    // A copy: a show during a start must not pull the list away.
+    const TCnpjs resources = m_cnpjs;
+    for (const std::shared_ptr<const TCnpj>& resource : resources.items()) {
+        setCommandStates(false, true);
+        m_dispatcher.startWorker(resource);
+        if (!m_timer.isActive()) {
+            m_timer.start();
+            emit statesChanged();
+        }
+    }
 }
 
 void MainController::stopWorkers()

@@ -33,6 +33,7 @@ public:
     // The window became visible: reload the grid, clear the log pane,
     // replace the resource list. Stops at a failing reload.
     void FormShow();
+    // "Iniciar": runs ExecutaBolecode.
     void actStartExecute();
     void actStopExecute();
     void TimerTimer();
@@ -55,6 +56,9 @@ signals:
     void logCleared();
 
 private:
+    // The dispatcher: a worker per resource of the current list, in list
+    // order; the first that cannot start ends it with its error.
+    void ExecutaBolecode();
     void setCommandStates(bool start, bool stop);
     void stopWorkers();
 

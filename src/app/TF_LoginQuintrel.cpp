@@ -3,7 +3,6 @@
 #include "app/Palette.h"
 #include "app/UiGuard.h"
 #include "app/UserPrompts.h"
-#include "common/Errors.h"
 #include "erp/ErpConnection.h"
 
 #include <QFormLayout>
@@ -14,7 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace {
 
@@ -130,17 +128,12 @@ void TF_LoginQuintrel::b_loginClick()
     guarded(m_prompts, [this] {
         if (!ValidaCampos())
             return;
-        QString failure;
-        try {
-            connectLogin(m_connection, fields());
+        const QString failure = loginError(m_connection, fields());
+        if (failure.isEmpty()) {
             accept();
             return;
-        } catch (const Error& error) {
-            failure = error.message();
-        } catch (const std::exception& error) {
-            failure = QString::fromLocal8Bit(error.what());
         }
-        m_prompts.message(connectionErrorMessage(failure));
+        m_prompts.message(failure);
         reject();
     });
 }

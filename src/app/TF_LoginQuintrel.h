@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LoginChecks.h"
+#include "erp/LoginChecks.h"
 
 #include <QDialog>
 

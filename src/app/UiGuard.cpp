@@ -10,12 +10,8 @@ bool guarded(UserPrompts& prompts, const std::function<void()>& work)
     try {
         work();
         return true;
-    } catch (const Error& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
-        failure = QStringLiteral("Erro desconhecido.");
+        failure = messageOf(std::current_exception());
     }
     prompts.error(failure);
     return false;

@@ -18,6 +18,11 @@ private:
     QByteArray m_utf8;
 };
 
+// The message of an error: its Portuguese text, a standard exception's own
+// text, or "Erro desconhecido." for anything else. Used in catch (...) blocks
+// with std::current_exception().
+QString messageOf(const std::exception_ptr& error);
+
 // A text that should hold a number and does not (the design's "platform
 // conversion error").
 class ConversionError : public Error {
@@ -27,6 +32,7 @@ public:
     static ConversionError notInteger(const QString& text);
     static ConversionError notFloat(const QString& text);
     static ConversionError notDate(const QString& text);
+    static ConversionError notDateTime(const QString& text);
 };
 
 // The Pix client's family.

@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -54,6 +55,17 @@ bool isConnectionLost(const QSqlDatabase& db, const QSqlError& error)
         return true;
     return error.databaseText().contains(QLatin1String("server closed the connection"))
         || error.databaseText().contains(QLatin1String("no connection to the server"));
+}
+
+// A date-time is a wall clock: drivers that would write a time zone into
+// its text (or shift it to one) get the wall clock as text instead.
+QVariant boundValue(const QVariant& value, ErpDialect dialect)
+{
+    if (dialect == ErpDialect::Oracle || value.typeId() != QMetaType::QDateTime)
+        return value;
+    const QDateTime dateTime = value.toDateTime();
+    return dateTime.isValid() ? QVariant(dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                              : QVariant(QMetaType(QMetaType::QString));
 }
 
 } // namespace
@@ -106,8 +118,15 @@ void ErpConnection::reconnect()
     Open();
 }
 
+void ErpConnection::checkThread() const
+{
+    if (m_ownerThread && m_ownerThread != QThread::currentThread())
+        throw ErpError(QStringLiteral("A conexão com o banco de dados pertence a outra thread e não pode ser usada nesta."));
+}
+
 void ErpConnection::openDatabase()
 {
+    checkThread();
     closeDatabase();
     const ErpBackend backend = m_settings.backendFor(m_params.value(ErpParameters::Database));
     if (!QSqlDatabase::isDriverAvailable(backend.driver))
@@ -140,6 +159,7 @@ void ErpConnection::openDatabase()
         throw ErpError(openError);
     }
     m_dialect = backend.dialect;
+    m_ownerThread = QThread::currentThread();
 }
 
 void ErpConnection::closeDatabase()
@@ -171,6 +191,7 @@ void ErpConnection::executeText(const QString& statement, const QString& text)
 ErpConnection::Result ErpConnection::run(const QString& statement, const QString& text, const ErpBinds& binds,
                                          bool wantRows)
 {
+    checkThread();
     // A connection whose reconnect failed tries again, so it recovers once
     // the database is back; one closed on purpose stays closed.
     if (!m_connected && m_lost)
@@ -209,7 +230,7 @@ ErpConnection::Result ErpConnection::runOnce(const QString& text, const ErpBinds
         ok = query.prepare(text);
         if (ok) {
             for (const ErpBind& bind : binds)
-                query.bindValue(QLatin1Char(':') + bind.name, bind.value);
+                query.bindValue(QLatin1Char(':') + bind.name, boundValue(bind.value, m_dialect));
             ok = query.exec();
         }
     }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QSqlDatabase;
+class QThread;
 
 // A connection to the ERP database over Qt Sql. It keeps the name=value
 // parameter list ("DriverID", "DATABASE", "USER_NAME", "PASSWORD",
@@ -21,8 +22,9 @@ class QSqlDatabase;
 // statement is then run again only when it is safe to repeat
 // (ErpStatement::isRepeatable), otherwise its error reaches the caller.
 //
-// Qt Sql connections belong to the thread that opened them: use one from
-// that thread only.
+// Qt Sql connections belong to the thread that opened them. The connection
+// remembers that thread and refuses statements from any other one (an error
+// that is not a lost connection, so nothing reconnects on the wrong thread).
 class ErpConnection {
 public:
     using AfterConnect = std::function<void(ErpConnection& sender)>;
@@ -62,6 +64,8 @@ public:
 
     // The Qt Sql connection name, unique per instance.
     const QString& connectionName() const { return m_name; }
+    // The thread that opened the connection; null before the first open.
+    QThread* ownerThread() const { return m_ownerThread; }
 
 private:
     struct Result {
@@ -72,6 +76,7 @@ private:
     Result runOnce(const QString& text, const ErpBinds& binds, bool wantRows);
     void openDatabase();
     void closeDatabase();
+    void checkThread() const;
 
     ErpSettings m_settings;
     ErpParameters m_params;
@@ -82,4 +87,5 @@ private:
     bool m_connecting = false;
     bool m_lost = false; // a reconnect failed; not closed on purpose
     int m_connectCount = 0;
+    QThread* m_ownerThread = nullptr;
 };

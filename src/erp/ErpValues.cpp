@@ -24,7 +24,10 @@ ErpBind ErpBind::integer(const QString& name, qint64 value)
 
 ErpBind ErpBind::date(const QString& name, const QDateTime& value)
 {
-    return {name, QVariant(value)};
+    if (!value.isValid())
+        return {name, QVariant(QMetaType(QMetaType::QDateTime))};
+    // As UTC, no local-time rule (a DST gap) can move the wall clock.
+    return {name, QVariant(QDateTime(value.date(), value.time(), Qt::UTC))};
 }
 
 ErpBind ErpBind::largeText(const QString& name, const QString& value)

@@ -14,6 +14,8 @@ struct ErpBind {
     static ErpBind text(const QString& name, const QString& value);
     static ErpBind number(const QString& name, double value);
     static ErpBind integer(const QString& name, qint64 value);
+    // A wall-clock date and time, bound without any time-zone conversion;
+    // an invalid value binds NULL.
     static ErpBind date(const QString& name, const QDateTime& value);
     // Bound as text, never as bytes: drivers bind a byte array as binary.
     static ErpBind largeText(const QString& name, const QString& value);

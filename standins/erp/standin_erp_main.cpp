@@ -8,6 +8,7 @@
 #include "StandinErp.h"
 
 #include "common/Errors.h"
+#include "erp/ErpPassword.h"
 #include "erp/ErpSettings.h"
 
 #include <QCoreApplication>
@@ -16,51 +17,12 @@
 #include <QSettings>
 #include <QTextStream>
 
-#include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 int usage()
 {
     QTextStream(stderr) << "uso: quintrel-erp-standin <arquivo> [--user NOME] [--alias NOME]\n";
     return 2;
-}
-
-// Reads one line from standard input; on a terminal the typed password is
-// not echoed.
-QString readHiddenLine()
-{
-#ifdef Q_OS_UNIX
-    termios saved{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        termios silent = saved;
-        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-    }
-    const QString line = QTextStream(stdin).readLine();
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        QTextStream(stderr) << '\n';
-    }
-    return line;
-#else
-    return QTextStream(stdin).readLine();
-#endif
-}
-
-QString readPassword()
-{
-    const QString fromEnvironment = qEnvironmentVariable("QUINTREL_ERP_PASSWORD");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    QTextStream(stderr) << "Senha do usuário: " << Qt::flush;
-    return readHiddenLine();
 }
 
 } // namespace
@@ -86,7 +48,7 @@ int main(int argc, char** argv)
         return usage();
     file = QFileInfo(file).absoluteFilePath();
 
-    const QString password = readPassword();
+    const QString password = readErpPassword();
     if (password.isEmpty()) {
         QTextStream(stderr) << "Informe uma senha!\n";
         return 1;

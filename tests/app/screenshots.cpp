@@ -5,9 +5,9 @@
 #include "app/MainController.h"
 #include "app/TF_LoginQuintrel.h"
 #include "app/TF_Quintrel.h"
-#include "app/TGlobal_Library.h"
+#include "erp/TGlobal_Library.h"
 #include "app/UserPrompts.h"
-#include "app/WorkerDispatcher.h"
+#include "monitor/WorkerDispatcher.h"
 #include "common/Errors.h"
 
 #include <QApplication>

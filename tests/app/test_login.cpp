@@ -2,7 +2,7 @@
 #include "erp/ErpTestDatabase.h"
 
 #include "app/TF_LoginQuintrel.h"
-#include "app/TGlobal_Library.h"
+#include "erp/TGlobal_Library.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "app/TF_Quintrel.h"
 #include "app/TFormConfirmClose.h"
 #include "app/TrayIcon.h"
-#include "app/WorkerDispatcher.h"
+#include "monitor/WorkerDispatcher.h"
 
 #include "common/Errors.h"
 

@@ -29,3 +29,7 @@ std::vector<LoginWarning> missingLoginFields(const LoginFields& fields);
 void connectLogin(ErpConnection& connection, const LoginFields& fields);
 
 QString connectionErrorMessage(const QString& reason);
+
+// Runs connectLogin; empty when it succeeded, otherwise the message shown
+// to the user: "Erro ao conectar ao banco de dados: " and the reason.
+QString loginError(ErpConnection& connection, const LoginFields& fields);

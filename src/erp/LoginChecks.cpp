@@ -1,7 +1,9 @@
-#include "app/LoginChecks.h"
+#include "erp/LoginChecks.h"
 
 #include "erp/ErpConnection.h"
 #include "erp/ErpStatements.h"
+
+#include "common/Errors.h"
 
 std::vector<LoginWarning> missingLoginFields(const LoginFields& fields)
 {
@@ -38,4 +40,14 @@ void connectLogin(ErpConnection& connection, const LoginFields& fields)
 QString connectionErrorMessage(const QString& reason)
 {
     return QStringLiteral("Erro ao conectar ao banco de dados: ") + reason;
+}
+
+QString loginError(ErpConnection& connection, const LoginFields& fields)
+{
+    try {
+        connectLogin(connection, fields);
+        return {};
+    } catch (...) {
+        return connectionErrorMessage(messageOf(std::current_exception()));
+    }
 }

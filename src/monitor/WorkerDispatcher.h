@@ -11,7 +11,7 @@ public:
     // Connects and starts the worker of one resource; throws when it cannot,
     // which ends the start at that resource.
     virtual void startWorker(const std::shared_ptr<const TCnpj>& resource) = 0;
-    // Asks each worker in start order to stop, waits for it and destroys it.
+    // Asks every worker to stop, waits for each and destroys it.
     virtual void stopAll() = 0;
 };
 

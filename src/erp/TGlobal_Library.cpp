@@ -1,4 +1,4 @@
-#include "app/TGlobal_Library.h"
+#include "erp/TGlobal_Library.h"
 
 #include "erp/ConnectionSetup.h"
 
