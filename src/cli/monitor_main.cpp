@@ -59,7 +59,11 @@ int main(int argc, char** argv)
          QStringLiteral("ms")},
     });
     if (!parser.parse(QCoreApplication::arguments())) {
-        err << "quintrel-monitor: " << parser.errorText() << Qt::endl;
+        const QStringList unknown = parser.unknownOptionNames();
+        err << "quintrel-monitor: "
+            << (unknown.isEmpty() ? QStringLiteral("opção sem valor (veja --help)")
+                                  : QStringLiteral("opção desconhecida: %1").arg(unknown.constFirst()))
+            << Qt::endl;
         return UsageError;
     }
     if (parser.isSet(QStringLiteral("help"))) {

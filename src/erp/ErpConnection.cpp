@@ -200,7 +200,12 @@ ErpConnection::Result ErpConnection::run(const QString& statement, const QString
         throw ErpError(QStringLiteral("Não há conexão com o banco de dados."));
     const QString sql = text.isEmpty() ? ErpStatement::text(m_dialect, statement) : text;
     try {
-        return runOnce(sql, binds, wantRows);
+        Result result = runOnce(sql, binds, wantRows);
+        if (m_lostAfterRun && !m_connecting && m_lostAfterRun(statement)) {
+            QSqlDatabase::database(m_name, false).close();
+            throw ErpError(QStringLiteral("A conexão com o banco de dados foi perdida."), true);
+        }
+        return result;
     } catch (const ErpError& error) {
         // While connecting, a lost connection is the connect's own failure.
         if (!error.connectionLost() || m_connecting)

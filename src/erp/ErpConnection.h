@@ -40,6 +40,13 @@ public:
 
     void setAfterConnect(AfterConnect hook) { m_afterConnect = std::move(hook); }
 
+    // A seam for tests of what a lost connection does: asked after each
+    // statement has run; true makes the connection behave as if it had been
+    // lost just then (the statement's effect stays, its answer is lost).
+    // SQLite cannot lose a connection in the middle of a statement.
+    using LostAfterRun = std::function<bool(const QString& statement)>;
+    void setLostAfterRun(LostAfterRun seam) { m_lostAfterRun = std::move(seam); }
+
     // Throws ErpError (missing driver, unreachable database, refused logon,
     // failing after-connect hook); the connection is closed afterwards.
     void Open();
@@ -81,6 +88,7 @@ private:
     ErpSettings m_settings;
     ErpParameters m_params;
     AfterConnect m_afterConnect;
+    LostAfterRun m_lostAfterRun;
     QString m_name;
     ErpDialect m_dialect = ErpDialect::Oracle;
     bool m_connected = false;

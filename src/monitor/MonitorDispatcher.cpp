@@ -5,9 +5,11 @@
 
 MonitorDispatcher::MonitorDispatcher(const ErpConnection& loginConnection, MonitorLog& log, PspSettings psp,
                                      int pollIntervalMs, int pspTimeoutMs)
-    : m_login(loginConnection), m_log(log), m_psp(std::move(psp)), m_pollIntervalMs(pollIntervalMs),
-      m_pspTimeoutMs(pspTimeoutMs)
+    : m_login(loginConnection), m_log(log)
 {
+    m_setup.psp = std::move(psp);
+    m_setup.pollIntervalMs = pollIntervalMs;
+    m_setup.pspTimeoutMs = pspTimeoutMs;
 }
 
 MonitorDispatcher::~MonitorDispatcher()
@@ -17,7 +19,9 @@ MonitorDispatcher::~MonitorDispatcher()
 
 void MonitorDispatcher::startWorker(const std::shared_ptr<const TCnpj>& resource)
 {
-    WorkerSetup setup{m_login.settings(), m_login.Params(), m_psp, m_pollIntervalMs, m_pspTimeoutMs};
+    WorkerSetup setup = m_setup;
+    setup.erpSettings = m_login.settings();
+    setup.parameters = m_login.Params();
     auto worker = std::make_unique<ThreadPIX>(std::make_unique<TboTitulo>(), resource, m_log, std::move(setup));
     QObject::connect(worker.get(), &ThreadPIX::cicloConcluido, worker.get(), [this, w = worker.get()] {
         if (onCycle)

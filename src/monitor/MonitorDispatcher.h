@@ -31,6 +31,9 @@ public:
     const std::vector<std::unique_ptr<ThreadPIX>>& FThreadList() const { return m_workers; }
     // Workers stopped so far that had ended on an error.
     int workersEndedOnError() const { return m_endedOnError; }
+    // What the next workers are made with; the ERP settings and parameters
+    // are taken from the login connection when each one starts.
+    WorkerSetup& workerSetup() { return m_setup; }
 
     // Called on this thread after a worker finished a cycle.
     std::function<void(ThreadPIX&)> onCycle;
@@ -38,9 +41,7 @@ public:
 private:
     const ErpConnection& m_login;
     MonitorLog& m_log;
-    PspSettings m_psp;
-    int m_pollIntervalMs;
-    int m_pspTimeoutMs;
+    WorkerSetup m_setup;
     std::vector<std::unique_ptr<ThreadPIX>> m_workers;
     int m_endedOnError = 0;
 };

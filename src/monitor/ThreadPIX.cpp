@@ -104,6 +104,7 @@ void ThreadPIX::Abrir()
     FConnection = std::make_unique<ErpConnection>(m_setup.erpSettings);
     FConnection->Params() = m_setup.parameters;
     FConnection->setAfterConnect(&TGlobal_Library::DBXConnectionAfterConnect);
+    FConnection->setLostAfterRun(m_setup.lostAfterRun);
     FConnection->Open();
     reabrirRecurso();
     FConnection->query(ErpStatement::BuscaTitulosPix,

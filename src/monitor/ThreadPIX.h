@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -30,6 +31,8 @@ struct WorkerSetup {
     PspSettings psp;
     int pollIntervalMs = 3000;
     int pspTimeoutMs = 90000;
+    // Installed on the worker's connection (ErpConnection::setLostAfterRun).
+    std::function<bool(const QString&)> lostAfterRun;
 };
 
 // The worker of one integration resource. Its thread opens the worker's own

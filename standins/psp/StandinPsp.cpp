@@ -187,7 +187,8 @@ QJsonObject StandinRequest::toJson() const
                        {QStringLiteral("headers"), headerList},
                        {QStringLiteral("body"), QString::fromUtf8(body)},
                        {QStringLiteral("clientCertificate"), clientCertificate},
-                       {QStringLiteral("clientSubject"), clientSubject}};
+                       {QStringLiteral("clientSubject"), clientSubject},
+                       {QStringLiteral("sessionResumed"), sessionResumed}};
 }
 
 StandinFault StandinFault::fromJson(const QJsonObject& json)
@@ -249,6 +250,7 @@ struct StandinPsp::Impl {
         r.body = QByteArray::fromStdString(req.body);
         X509* peer = req.ssl ? SSL_get0_peer_certificate(req.ssl) : nullptr;
         r.clientCertificate = peer != nullptr;
+        r.sessionResumed = req.ssl && SSL_session_reused(req.ssl) == 1;
         if (peer) {
             char subject[512] = {};
             X509_NAME_oneline(X509_get_subject_name(peer), subject, sizeof subject);
@@ -545,7 +547,7 @@ struct StandinPsp::Impl {
         answer(res, 200, jsonBytes(charge));
     }
 
-    bool addCharge(qint64 idLocation, const QString& txid, const QString& valor, const QString& chave)
+    bool addCharge(qint64 idLocation, const QString& txid, const QString& valor, const QString& nomeDevedor)
     {
         if (idLocation <= 0 || !validTxid(txid) || !Money::parse(valor))
             return false;
@@ -560,7 +562,7 @@ struct StandinPsp::Impl {
                                        {QStringLiteral("criacao"), criacao},
                                        {QStringLiteral("txid"), txid}};
         nextLocId = std::max(nextLocId, idLocation + 1);
-        const QJsonObject charge{
+        QJsonObject charge{
             {QStringLiteral("calendario"),
              QJsonObject{{QStringLiteral("criacao"), criacao}, {QStringLiteral("expiracao"), 86400}}},
             {QStringLiteral("txid"), txid},
@@ -571,8 +573,11 @@ struct StandinPsp::Impl {
             {QStringLiteral("location"), location},
             {QStringLiteral("status"), QStringLiteral("ATIVA")},
             {QStringLiteral("valor"), QJsonObject{{QStringLiteral("original"), valor}}},
-            {QStringLiteral("chave"), chave},
+            {QStringLiteral("chave"), QStringLiteral("pix@exemplo.com.br")},
             {QStringLiteral("pixCopiaECola"), copyPaste(location)}};
+        if (!nomeDevedor.isEmpty())
+            charge.insert(QStringLiteral("devedor"), QJsonObject{{QStringLiteral("cpf"), QStringLiteral("12345678909")},
+                                                                 {QStringLiteral("nome"), nomeDevedor}});
         charges[txid] = Charge{QStringLiteral("cob"), charge};
         return true;
     }
@@ -666,7 +671,7 @@ struct StandinPsp::Impl {
             const bool ok = addCharge(body.value(QStringLiteral("idLocation")).toInteger(),
                                       body.value(QStringLiteral("txid")).toString(),
                                       body.value(QStringLiteral("valor")).toString(),
-                                      body.value(QStringLiteral("chave")).toString(QStringLiteral("pix@exemplo.com.br")));
+                                      body.value(QStringLiteral("nomeDevedor")).toString());
             return ok ? answer(res, 204, {})
                       : answerProblem(res, 400, QStringLiteral("Cobrança inválida"),
                                       QStringLiteral("idLocation ou txid já usados, ou valor inválido"));
@@ -800,9 +805,9 @@ QString StandinPsp::baseUrl() const
     return QStringLiteral("https://127.0.0.1:%1").arg(m_impl->port);
 }
 
-bool StandinPsp::addCharge(qint64 idLocation, const QString& txid, const QString& valor, const QString& chave)
+bool StandinPsp::addCharge(qint64 idLocation, const QString& txid, const QString& valor, const QString& nomeDevedor)
 {
-    return m_impl->addCharge(idLocation, txid, valor, chave);
+    return m_impl->addCharge(idLocation, txid, valor, nomeDevedor);
 }
 
 bool StandinPsp::markPaid(const QString& txid, const QString& valor, const QString& endToEndId,

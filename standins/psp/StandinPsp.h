@@ -42,6 +42,8 @@ struct StandinRequest {
     // Subject of the client certificate of the connection ("/C=BR/.../CN=..."),
     // also when the TLS session was resumed; empty without one.
     QString clientSubject;
+    // The TLS session was resumed rather than made by a full handshake.
+    bool sessionResumed = false;
 
     QString header(const QString& name) const; // first match, any letter case
     QJsonObject toJson() const;
@@ -93,10 +95,10 @@ public:
 
     // Admin operations (also reachable over HTTP under /admin).
     // An active immediate charge at a location of the given id, as if an
-    // ERP had emitted it; false when the id or the txid is taken or the
-    // txid is not valid.
+    // ERP had emitted it, with a payer when a name is given; false when the
+    // id or the txid is taken or the txid or amount is not valid.
     bool addCharge(qint64 idLocation, const QString& txid, const QString& valor,
-                   const QString& chave = QStringLiteral("pix@exemplo.com.br"));
+                   const QString& nomeDevedor = QString());
     bool markPaid(const QString& txid, const QString& valor, const QString& endToEndId,
                   const QString& horario);
     // The latest requests (at most the configured number), oldest first.

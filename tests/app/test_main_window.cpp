@@ -6,6 +6,8 @@
 #include "app/TF_Quintrel.h"
 #include "app/TFormConfirmClose.h"
 #include "app/TrayIcon.h"
+#include "monitor/MonitorDispatcher.h"
+#include "monitor/MonitorLog.h"
 #include "monitor/WorkerDispatcher.h"
 
 #include "common/Errors.h"
@@ -281,6 +283,38 @@ TEST(MainWindow, MinimizingToTheTrayKeepsTheProgramAliveAndQuitEndsIt)
     EXPECT_EQ(ending.count(), 1);
     EXPECT_EQ(f.dispatcher.stops, 1);
     EXPECT_EQ(asker.asked, 2);
+}
+
+TEST(MainWindow, IniciarRunsTheWorkersWhoseLinesReachTheLogPaneAndLeavingStopsThem)
+{
+    ErpTestDatabase erp;
+    // Not due for an hour: the workers start and wait, asking nobody.
+    erp.exec(QStringLiteral("update tavro_mat_integracao_recurso set ponteiro_integracao = '%1'")
+                 .arg(QDateTime::currentDateTime().addSecs(3600).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+    auto connection = erp.connection();
+    connection->Open();
+    RecordingPrompts prompts;
+    MonitorLog log;
+    MonitorDispatcher dispatcher(*connection, log, PspSettings(), 20);
+    MainController controller([&] { return loadResources(*connection); }, dispatcher, prompts, erp.dir.path());
+    FixedAsker asker;
+    TF_Quintrel window(controller, prompts);
+    QObject::connect(&log, &MonitorLog::lineAppended, window.memLog, &LogPane::appendLine);
+    window.setCloseAsker(&asker);
+    window.show();
+
+    window.actStart->trigger();
+    ASSERT_EQ(dispatcher.FThreadList().size(), 2u);
+    for (int tries = 0; tries < 400 && window.memLog->toPlainText().count(QLatin1Char('\n')) < 1; ++tries)
+        QTest::qWait(5);
+    const QString pane = window.memLog->toPlainText();
+    EXPECT_TRUE(pane.contains(QStringLiteral(" - CNPJ: 11222333000181 - Retorno|11222333000181Thread Iniciada...")));
+    EXPECT_TRUE(pane.contains(QStringLiteral(" - CNPJ: 44555666000172 - Retorno|44555666000172Thread Iniciada...")));
+
+    asker.answer = CloseChoice::Quit;
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(dispatcher.FThreadList().empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST(CloseConfirmation, OpensWithTheChoiceMadeLastTime)

@@ -5,6 +5,8 @@
 
 #include <QSqlDatabase>
 
+#include <thread>
+
 namespace {
 
 // The company the connection's session has selected; fails when the
@@ -149,4 +151,27 @@ TEST(ErpConnection, TransactionIdUpdateBindsEveryOccurrenceOfItsPlaceholder)
     EXPECT_EQ(erp.scalar(QStringLiteral("select qr_code_id_tx from tavro_fin_titulo_receber where sequencial_titulo_receber = 1001"))
                   .toString(),
               QStringLiteral("B"));
+}
+
+TEST(ErpConnection, RefusesUseFromAnotherThreadWithoutReconnecting)
+{
+    ErpTestDatabase erp;
+    auto connection = erp.connection();
+    connection->Open();
+    QString message;
+    bool lost = true;
+    std::thread other([&] {
+        try {
+            connection->query(ErpStatement::BuscaCnpj);
+        } catch (const ErpError& error) {
+            message = error.message();
+            lost = error.connectionLost();
+        }
+    });
+    other.join();
+    EXPECT_EQ(message,
+              QStringLiteral("A conexão com o banco de dados pertence a outra thread e não pode ser usada nesta."));
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(connection->connectCount(), 1);
+    EXPECT_EQ(connection->query(ErpStatement::BuscaCnpj).size(), 2u);
 }

@@ -494,6 +494,44 @@ TEST_F(PixFacade, DueDateChargeAndItsDiscountGroups)
     }
 }
 
+TEST_F(PixFacade, EnumerationsOutOfRangeAreRefusedBeforeAnyRequest)
+{
+    const struct {
+        int ambiente;
+        int multa;
+        int juros;
+        int desconto;
+        const char* message;
+    } cases[] = {
+        {3, 0, 0, 0, "Ambiente inválido: 3"},
+        {-1, 0, 0, 0, "Ambiente inválido: -1"},
+        {1, 3, 0, 0, "Modalidade de multa inválida: 3"},
+        {1, 0, 9, 0, "Modalidade de juros inválida: 9"},
+        {1, 0, 0, 7, "Modalidade de desconto inválida: 7"},
+        {1, 0, 0, -2, "Modalidade de desconto inválida: -2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        s_server->clearReceived();
+        TConfiguracaoPix configuracaoErrada = configuracao();
+        configuracaoErrada.Ambiente = c.ambiente;
+        TCobranca cobranca;
+        cobranca.Vencimento = DayCount::encode(2026, 12, 31);
+        cobranca.ValorOriginal = 10;
+        cobranca.MultaModaliade = c.multa;
+        cobranca.JurosModaliade = c.juros;
+        cobranca.DescontoModaliade = c.desconto;
+        TDadosQrCode dados;
+        try {
+            TFQrCode::CriarCobranca(configuracaoErrada, cobranca, dados);
+            ADD_FAILURE() << "no exception";
+        } catch (const EPixException& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_TRUE(s_server->received().isEmpty());
+    }
+}
+
 TEST_F(PixFacade, CancellationRemovesTheDueDateCharge)
 {
     TCobranca cobranca;
