@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class TPixSessoesTls;
+class TPixCacheTls;
 
 // Pix settings of a title: everything needed to emit or look up its charge.
 struct TEmissaoQrCode {
@@ -47,8 +47,8 @@ struct TEmissaoQrCode {
     // settings of the installation, defaulting to the bank's own hosts.
     TItauHosts Hosts;
     QString ArquivoCA;
-    // TLS sessions the title's operations may resume; null: none.
-    std::shared_ptr<TPixSessoesTls> SessoesTls;
+    // The worker's TLS cache for the title's operations; null: none.
+    std::shared_ptr<TPixCacheTls> CacheTls;
 };
 
 // The QR code of a title's charge; the title keeps one for its whole life.

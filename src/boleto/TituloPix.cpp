@@ -26,7 +26,7 @@ TConfiguracaoPix configuracaoPix(const TEmissaoQrCode& e)
     c.ArqCertificado = e.ArqCertificado;
     c.Hosts = e.Hosts;
     c.ArquivoCA = e.ArquivoCA;
-    c.SessoesTls = e.SessoesTls;
+    c.CacheTls = e.CacheTls;
     return c;
 }
 

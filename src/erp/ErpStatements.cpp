@@ -3,8 +3,10 @@
 #include "erp/ErpError.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <array>
+#include <mutex>
 
 namespace {
 
@@ -60,11 +62,19 @@ bool exists(ErpDialect dialect, const QString& name)
 
 QString text(ErpDialect dialect, const QString& name)
 {
-    QFile file(resourcePath(dialect, name));
+    // The texts are compiled in and never change: each is read once.
+    static std::mutex mutex;
+    static QHash<QString, QString> texts;
+    const QString path = resourcePath(dialect, name);
+    std::lock_guard guard(mutex);
+    const auto found = texts.constFind(path);
+    if (found != texts.constEnd())
+        return *found;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ErpError(QStringLiteral("Comando \"%1\" não disponível para o banco de dados \"%2\".")
                            .arg(name, dialectFolder(dialect)));
-    return QString::fromUtf8(file.readAll());
+    return *texts.insert(path, QString::fromUtf8(file.readAll()));
 }
 
 bool isRepeatable(const QString& name)

@@ -30,7 +30,7 @@ TConfiguracaoPix PaymentCheckCycle::configuracaoPix(const ErpRow& row) const
     c.ArqCertificado = row.text(QStringLiteral("qr_code_caminho_certificado"));
     c.Hosts = m_pix.hosts;
     c.ArquivoCA = m_pix.caBundle;
-    c.SessoesTls = m_pix.sessoesTls;
+    c.CacheTls = m_pix.cacheTls;
     return c;
 }
 
@@ -55,7 +55,7 @@ bool PaymentCheckCycle::ConsultarRecebimento(const TConfiguracaoPix& vConfigurac
     e.RecebedorUF = vConfiguracaoPix.RecebedorUF;
     e.Hosts = vConfiguracaoPix.Hosts;
     e.ArquivoCA = vConfiguracaoPix.ArquivoCA;
-    e.SessoesTls = vConfiguracaoPix.SessoesTls;
+    e.CacheTls = vConfiguracaoPix.CacheTls;
     e.TXID.clear();
     e.idLocation = vConsultaImediata->QrCodePIX.idLocation;
     e.Location = vConsultaImediata->QrCodePIX.Location;

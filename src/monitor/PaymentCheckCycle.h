@@ -18,7 +18,7 @@ struct PixAccess {
     TItauHosts hosts;
     QString caBundle;
     int timeoutMs = 90000;
-    std::shared_ptr<TPixSessoesTls> sessoesTls;
+    std::shared_ptr<TPixCacheTls> cacheTls;
 };
 
 // One payment check cycle of a worker: every open title of the company that

@@ -9,7 +9,7 @@
 #include "monitor/PaymentCheckCycle.h"
 #include "monitor/Settlement.h"
 #include "monitor/WorkerContext.h"
-#include "pix/PixSessoesTls.h"
+#include "pix/PixCacheTls.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -109,14 +109,13 @@ void ThreadPIX::Abrir()
     reabrirRecurso();
     FConnection->query(ErpStatement::BuscaTitulosPix,
                        {ErpBind::text(QStringLiteral("codigo_empresa"), FCnpj->CodigoEmpresa())});
-    if (m_setup.psp.tlsSessionResumption)
-        m_sessoesTls = std::make_shared<TPixSessoesTls>();
+    m_cacheTls = std::make_shared<TPixCacheTls>(m_setup.psp.tlsSessionResumption);
     m_context = std::make_unique<WorkerContext>(
         WorkerContext{*FConnection, *FBoBoleto, *FCnpj, [this](const QString& message) { ShowLogMsg(message); }});
     m_settlement = std::make_unique<Settlement>(*m_context);
     m_ciclo = std::make_unique<PaymentCheckCycle>(
         *m_context, *m_settlement,
-        PixAccess{m_setup.psp.hosts, m_setup.psp.caBundle, m_setup.pspTimeoutMs, m_sessoesTls});
+        PixAccess{m_setup.psp.hosts, m_setup.psp.caBundle, m_setup.pspTimeoutMs, m_cacheTls});
     criarPastas();
 }
 
@@ -142,7 +141,7 @@ void ThreadPIX::DoTerminate()
     m_ciclo.reset();
     m_settlement.reset();
     m_context.reset();
-    m_sessoesTls.reset();
+    m_cacheTls.reset();
     FConnection.reset();
     FBoBoleto.reset();
 }

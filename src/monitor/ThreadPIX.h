@@ -19,7 +19,7 @@ class MonitorLog;
 class PaymentCheckCycle;
 class Settlement;
 class TboTitulo;
-class TPixSessoesTls;
+class TPixCacheTls;
 struct WorkerContext;
 
 // How a worker connects and paces itself: the login connection's settings
@@ -99,7 +99,7 @@ private:
     // Made and released on the worker's thread.
     std::unique_ptr<ErpConnection> FConnection;
     ErpRows FqryBuscaCNPJ;
-    std::shared_ptr<TPixSessoesTls> m_sessoesTls;
+    std::shared_ptr<TPixCacheTls> m_cacheTls;
     std::unique_ptr<WorkerContext> m_context;
     std::unique_ptr<Settlement> m_settlement;
     std::unique_ptr<PaymentCheckCycle> m_ciclo;

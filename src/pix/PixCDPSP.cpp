@@ -369,7 +369,7 @@ bool TPixCDPSP::EnviarUmaVez(QString& method, QString& url)
             RegistrarLog(QStringLiteral("\r\n") + lines, 4);
     }
     m_http.caBundle = m_arquivoCA;
-    m_http.sessoesTls = m_sessoesTls;
+    m_http.cacheTls = m_cacheTls;
     const bool ok = m_http.perform(method, url);
     RegistrarLog(QStringLiteral("  ResultCode: ") + QString::number(m_http.statusCode)
                      + QStringLiteral(" - ") + m_http.reasonPhrase,

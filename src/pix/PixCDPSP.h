@@ -103,8 +103,9 @@ public:
     // is verified always.
     const QString& ArquivoCA() const { return m_arquivoCA; }
     void SetArquivoCA(const QString& path) { m_arquivoCA = path.trimmed(); }
-    // TLS sessions this client may resume (see TPixSessoesTls); null: none.
-    void SetSessoesTls(std::shared_ptr<TPixSessoesTls> sessoes) { m_sessoesTls = std::move(sessoes); }
+    // The TLS cache of the worker this client serves (TPixCacheTls); null:
+    // every connection reads its files and makes a full handshake.
+    void SetCacheTls(std::shared_ptr<TPixCacheTls> cache) { m_cacheTls = std::move(cache); }
 
     TPixEndPointLoc& epLoc() { return *m_epLoc; }
     TPixCDLoc* PixCD() const { return m_pixCD; }
@@ -184,7 +185,7 @@ private:
     ScrambledSecret m_clientID;
     ScrambledSecret m_clientSecret;
     QString m_arquivoCA;
-    std::shared_ptr<TPixSessoesTls> m_sessoesTls;
+    std::shared_ptr<TPixCacheTls> m_cacheTls;
     TPixCDLoc* m_pixCD = nullptr;
     HttpClient m_http;
     std::unique_ptr<TPixEndPointLoc> m_epLoc;

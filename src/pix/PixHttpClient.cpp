@@ -1,9 +1,8 @@
 #include "pix/PixHttpClient.h"
 
 #include "pix/PixProcess.h"
-#include "pix/PixSessoesTls.h"
+#include "pix/PixCacheTls.h"
 
-#include <QCryptographicHash>
 
 #include <curl/curl.h>
 
@@ -71,18 +70,34 @@ curl_blob blobOf(const QByteArray& data)
     return blob;
 }
 
-// Everything that makes up the client's identity in a handshake: sessions
-// made with one identity are never offered under another.
-QByteArray identityOf(const HttpTlsMaterial& tls)
+// The client certificate and key as libcurl reads them itself.
+void setClientMaterial(CURL* curl, const HttpTlsMaterial& tls, const QByteArray& pfxPath, const QByteArray& certPath,
+                       const QByteArray& keyPath)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QByteArray& part : {tls.pfx, tls.pfxFile.toUtf8(), tls.certificate, tls.certificateFile.toUtf8(),
-                                   tls.privateKey, tls.privateKeyFile.toUtf8(), tls.keyPassword}) {
-        const qint64 size = part.size();
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-        hash.addData(part);
+    if (!tls.pfx.isEmpty() || !tls.pfxFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
+        if (!tls.pfx.isEmpty()) {
+            curl_blob blob = blobOf(tls.pfx);
+            curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &blob);
+        } else {
+            curl_easy_setopt(curl, CURLOPT_SSLCERT, pfxPath.constData());
+        }
+        return;
     }
-    return hash.result();
+    if (!tls.certificate.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "DER");
+        curl_blob blob = blobOf(tls.certificate);
+        curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &blob);
+    } else if (!tls.certificateFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSLCERT, certPath.constData());
+    }
+    if (!tls.privateKey.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, tls.privateKeyIsPem ? "PEM" : "DER");
+        curl_blob blob = blobOf(tls.privateKey);
+        curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &blob);
+    } else if (!tls.privateKeyFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSLKEY, keyPath.constData());
+    }
 }
 
 } // namespace
@@ -131,9 +146,6 @@ bool HttpClient::perform(const QString& method, const QString& url)
     curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray caBytes = caBundle.toLocal8Bit();
-    if (!caBundle.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caBytes.constData());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_impl.get());
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
@@ -163,39 +175,24 @@ bool HttpClient::perform(const QString& method, const QString& url)
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passBytes.constData());
     }
 
-    // TLS client material; a key password is always set so that OpenSSL never
-    // prompts on a terminal for an encrypted key.
+    // TLS client material and trusted CAs: parsed once per worker when it
+    // keeps a cache, otherwise read from their files by libcurl. A key
+    // password is always set so that OpenSSL never prompts on a terminal.
+    const std::shared_ptr<const TPixCacheTls::Preparo> preparo =
+        cacheTls ? cacheTls->preparar(curl, tls, caBundle) : nullptr;
+    const QByteArray caBytes = caBundle.toLocal8Bit();
     const QByteArray pfxPath = tls.pfxFile.toLocal8Bit();
     const QByteArray certPath = tls.certificateFile.toLocal8Bit();
     const QByteArray keyPath = tls.privateKeyFile.toLocal8Bit();
-    if (!tls.pfx.isEmpty() || !tls.pfxFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
-        if (!tls.pfx.isEmpty()) {
-            curl_blob blob = blobOf(tls.pfx);
-            curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &blob);
-        } else {
-            curl_easy_setopt(curl, CURLOPT_SSLCERT, pfxPath.constData());
-        }
-    } else {
-        if (!tls.certificate.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "DER");
-            curl_blob blob = blobOf(tls.certificate);
-            curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &blob);
-        } else if (!tls.certificateFile.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLCERT, certPath.constData());
-        }
-        if (!tls.privateKey.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, tls.privateKeyIsPem ? "PEM" : "DER");
-            curl_blob blob = blobOf(tls.privateKey);
-            curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &blob);
-        } else if (!tls.privateKeyFile.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLKEY, keyPath.constData());
-        }
+    if (!preparo) {
+        if (!caBundle.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, caBytes.constData());
+        setClientMaterial(curl, tls, pfxPath, certPath, keyPath);
     }
     curl_easy_setopt(curl, CURLOPT_KEYPASSWD, tls.keyPassword.constData());
     // The handle keeps a share across a reset: it is attached for this
     // exchange only and let go right after.
-    CURLSH* share = sessoesTls ? sessoesTls->compartilhamento(identityOf(tls)) : nullptr;
+    CURLSH* share = cacheTls ? cacheTls->compartilhamento(tls) : nullptr;
     curl_easy_setopt(curl, CURLOPT_SHARE, share);
 
     Slist headerList;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class TPixSessoesTls;
+class TPixCacheTls;
 
 // TLS client material for one exchange; blobs are DER (or PKCS#12 for the
 // PFX, or PEM for an encrypted key), files are PEM (or PKCS#12 for the PFX).
@@ -50,9 +50,10 @@ public:
     HttpTlsMaterial tls;
     int timeoutMs = 0; // 0: libcurl's defaults
     QString caBundle;  // extra trust for a private CA; empty: the system's store
-    // TLS sessions to resume, kept apart per client identity; null: every
-    // connection makes a full handshake.
-    std::shared_ptr<TPixSessoesTls> sessoesTls;
+    // Parsed TLS material and resumable sessions of the worker (see
+    // TPixCacheTls); null: every connection reads its files and makes a full
+    // handshake.
+    std::shared_ptr<TPixCacheTls> cacheTls;
 
     // Headers, body, content type and TLS material.
     void clear();

@@ -120,7 +120,7 @@ bool TFQrCode::ConfigurarPIXCD(const TConfiguracaoPix& AConfiguracao, TPixCDLoc&
         APixCD.SetPSP(&APSP);
         APSP.SetHosts(AConfiguracao.Hosts);
         APSP.SetArquivoCA(AConfiguracao.ArquivoCA);
-        APSP.SetSessoesTls(AConfiguracao.SessoesTls);
+        APSP.SetCacheTls(AConfiguracao.CacheTls);
         APSP.SetChavePIX(AConfiguracao.ChavePIX);
         APSP.SetClientID(AConfiguracao.ClientID.toUtf8());
         APSP.SetClientSecret(AConfiguracao.ClientSecret.toUtf8());

@@ -15,7 +15,7 @@
 #include <memory>
 
 class TPixCD;
-class TPixSessoesTls;
+class TPixCacheTls;
 class TPixCDLoc;
 class TPSPItau;
 
@@ -37,9 +37,10 @@ struct TConfiguracaoPix {
     // it: settings of the installation, defaulting to the bank's own hosts.
     TItauHosts Hosts;
     QString ArquivoCA;
-    // TLS sessions the operation may resume (no connection and no token is
-    // shared); null: every connection makes a full handshake.
-    std::shared_ptr<TPixSessoesTls> SessoesTls;
+    // What the operation may reuse of earlier TLS handshakes: parsed
+    // certificates and keys, resumable sessions (no connection and no token
+    // is shared); null: nothing.
+    std::shared_ptr<TPixCacheTls> CacheTls;
 };
 
 // The charge a title asks for, and what is known of its earlier one.

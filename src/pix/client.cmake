@@ -10,7 +10,7 @@ list(APPEND QUINTREL_PIX_SOURCES
   PixSecrets.cpp
   PixChave.cpp
   PixHttpClient.cpp
-  PixSessoesTls.cpp
+  PixCacheTls.cpp
   PixSSLUtils.cpp
   PixCDPSP.cpp
   PixCDLoc.cpp

@@ -225,6 +225,7 @@ struct StandinPsp::Impl {
     QList<StandinRequest> received;
     QList<StandinFault> faults;
     std::map<QString, qint64> tokens; // token -> expiry (ms since epoch)
+    qint64 nextTokenSweep = 0;
     std::map<qint64, QJsonObject> locs;
     qint64 nextLocId = 1;
     std::map<QString, Charge> charges;
@@ -371,7 +372,12 @@ struct StandinPsp::Impl {
             std::lock_guard lock(mutex);
             lifetime = tokenLifetime;
             const qint64 agora = QDateTime::currentMSecsSinceEpoch();
-            std::erase_if(tokens, [agora](const auto& t) { return t.second < agora; });
+            // Swept once a minute: a sweep per token would make a busy
+            // stand-in slower the more tokens it has issued.
+            if (agora >= nextTokenSweep) {
+                std::erase_if(tokens, [agora](const auto& t) { return t.second < agora; });
+                nextTokenSweep = agora + 60000;
+            }
             tokens[token] = agora + std::max(lifetime, 1) * 1000LL;
         }
         QJsonObject json{{QStringLiteral("access_token"), token},

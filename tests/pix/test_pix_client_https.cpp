@@ -1,6 +1,7 @@
 // The PSP client over real HTTPS against the stand-in PSP on 127.0.0.1.
 
 #include "pix/PixCDLoc.h"
+#include "pix/PixCacheTls.h"
 #include "pix/PixCDPSPItau.h"
 #include "pix/PixEndPointLoc.h"
 #include "pix/PixProcess.h"
@@ -217,6 +218,53 @@ TEST_F(PspHttps, ServerCertificateIsAlwaysVerified)
     c->psp.SetArquivoCA(QString()); // the system store does not know the test CA
     EXPECT_THROW(c->psp.epLoc().ConsultarLocation(QStringLiteral("1")), EPixHttpException);
     EXPECT_TRUE(s_sandbox->received().isEmpty());
+}
+
+TEST_F(PspHttps, WorkerTlsCacheKeepsVerifyingAndReadsARenewedCertificate)
+{
+    const QString id = createdLocation(*s_production, ambProducao);
+    const auto cache = std::make_shared<TPixCacheTls>();
+    const auto query = [&](const QString& caBundle, const QString& certificate, const QString& key) {
+        auto c = client(ambProducao, *s_production);
+        c->psp.SetCacheTls(cache);
+        c->psp.SetArquivoCA(caBundle);
+        c->psp.SetArquivoCertificado(certificate);
+        c->psp.SetArquivoChavePrivada(key);
+        return c->psp.epLoc().ConsultarLocation(id);
+    };
+
+    // The parsed trust is the bundle named, never more: the system store
+    // does not know the test CA, so the exchange is refused.
+    EXPECT_THROW(query(QString(), s_pki->clientCertificate, s_pki->clientKey), EPixHttpException);
+    EXPECT_TRUE(s_production->received().isEmpty());
+
+    // A second and third exchange resume the first one's session.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(query(s_pki->caCertificate, s_pki->clientCertificate, s_pki->clientKey));
+    QList<StandinRequest> got = s_production->received();
+    ASSERT_EQ(got.size(), 6);
+    EXPECT_FALSE(got[0].sessionResumed);
+    EXPECT_TRUE(got[5].sessionResumed);
+    for (const StandinRequest& r : got)
+        EXPECT_TRUE(r.clientSubject.endsWith(QStringLiteral("CN=cliente-teste"))) << r.clientSubject.toStdString();
+
+    // The certificate renewed in place (same paths) is read again.
+    QTemporaryDir renewed;
+    const QString certificate = renewed.filePath(QStringLiteral("cliente.pem"));
+    const QString key = renewed.filePath(QStringLiteral("cliente.key"));
+    ASSERT_TRUE(QFile::copy(s_pki->clientCertificate, certificate) && QFile::copy(s_pki->clientKey, key));
+    EXPECT_TRUE(query(s_pki->caCertificate, certificate, key));
+    const auto [newCertificate, newKey] = s_pki->issueClient(renewed.filePath(QStringLiteral("novo")),
+                                                            QStringLiteral("cliente-renovado"));
+    QFile::remove(certificate);
+    QFile::remove(key);
+    ASSERT_TRUE(QFile::copy(newCertificate, certificate) && QFile::copy(newKey, key));
+    s_production->clearReceived();
+    EXPECT_TRUE(query(s_pki->caCertificate, certificate, key));
+    got = s_production->received();
+    ASSERT_FALSE(got.isEmpty());
+    EXPECT_TRUE(got.constLast().clientSubject.endsWith(QStringLiteral("CN=cliente-renovado")))
+        << got.constLast().clientSubject.toStdString();
 }
 
 TEST_F(PspHttps, TokenRefusedAndEmptySecret)
