@@ -31,15 +31,7 @@ struct Setup {
     {
         initPixProcess();
         pki = StandinPki::create(dir.filePath(QStringLiteral("pki")));
-        StandinPspConfig config;
-        config.serverCertificate = pki.serverCertificate;
-        config.serverKey = pki.serverKey;
-        config.caCertificate = pki.caCertificate;
-        config.caKey = pki.caKey;
-        config.requireClientCertificate = production;
-        config.clientId = ClientId;
-        config.clientSecret = ClientSecret;
-        server = std::make_unique<StandinPsp>(config);
+        server = std::make_unique<StandinPsp>(StandinPspConfig::withPki(pki, ClientId, ClientSecret, production));
         server->start();
     }
 };

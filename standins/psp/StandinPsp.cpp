@@ -167,6 +167,20 @@ bool validTxid(const QString& txid)
 
 } // namespace
 
+StandinPspConfig StandinPspConfig::withPki(const StandinPki& pki, QByteArray clientId, QByteArray clientSecret,
+                                           bool production)
+{
+    StandinPspConfig config;
+    config.serverCertificate = pki.serverCertificate;
+    config.serverKey = pki.serverKey;
+    config.caCertificate = pki.caCertificate;
+    config.caKey = pki.caKey;
+    config.requireClientCertificate = production;
+    config.clientId = std::move(clientId);
+    config.clientSecret = std::move(clientSecret);
+    return config;
+}
+
 QString StandinRequest::header(const QString& name) const
 {
     for (const auto& [key, value] : headers) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StandinPki.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -29,6 +31,11 @@ struct StandinPspConfig {
     // How many of the latest requests are kept for inspection: a stand-in
     // left running keeps a bounded history.
     qsizetype maxReceived = 10000;
+
+    // Served with the PKI's server certificate, trusting (and signing with)
+    // its CA, for one pair of client credentials.
+    static StandinPspConfig withPki(const StandinPki& pki, QByteArray clientId, QByteArray clientSecret,
+                                    bool production);
 };
 
 // One request as the stand-in received it.

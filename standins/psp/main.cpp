@@ -64,15 +64,9 @@ int main(int argc, char* argv[])
         pki = StandinPki::create(folder);
     }
 
-    StandinPspConfig config;
+    StandinPspConfig config =
+        StandinPspConfig::withPki(pki, clientId, clientSecret, parser.isSet(QStringLiteral("producao")));
     config.port = parser.value(QStringLiteral("porta")).toInt();
-    config.serverCertificate = pki.serverCertificate;
-    config.serverKey = pki.serverKey;
-    config.caCertificate = pki.caCertificate;
-    config.caKey = pki.caKey;
-    config.requireClientCertificate = parser.isSet(QStringLiteral("producao"));
-    config.clientId = clientId;
-    config.clientSecret = clientSecret;
     config.dataFile = parser.value(QStringLiteral("dados"));
 
     StandinPsp psp(config);

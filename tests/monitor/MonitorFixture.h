@@ -46,15 +46,7 @@ protected:
     void SetUp() override
     {
         pki = StandinPki::create(pspDir.filePath(QStringLiteral("pki")));
-        StandinPspConfig config;
-        config.serverCertificate = pki.serverCertificate;
-        config.serverKey = pki.serverKey;
-        config.caCertificate = pki.caCertificate;
-        config.caKey = pki.caKey;
-        config.requireClientCertificate = true;
-        config.clientId = ClientId;
-        config.clientSecret = ClientSecret;
-        psp = std::make_unique<StandinPsp>(config);
+        psp = std::make_unique<StandinPsp>(StandinPspConfig::withPki(pki, ClientId, ClientSecret, true));
         ASSERT_TRUE(psp->start());
 
         erp.exec(QStringLiteral("delete from tavro_fin_titulo_receber"));
@@ -99,6 +91,15 @@ protected:
     }
 
     static QString txid(int n) { return QStringLiteral("TXID%1").arg(n, 28, 10, QLatin1Char('0')); }
+
+    // The PSP takes its time over every charge query.
+    void atrasarCobrancas(int ms)
+    {
+        StandinFault slow;
+        slow.pathContains = QStringLiteral("/cob/");
+        slow.delayMs = ms;
+        psp->addFault(slow);
+    }
 
     void pagar(const QString& txid, const QString& valor, const QString& endToEnd,
                const QString& horario = QStringLiteral("2026-12-10T22:30:00-03:00"))

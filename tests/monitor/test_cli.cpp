@@ -79,10 +79,7 @@ TEST_F(MonitorCli, SigtermDuringACycleStopsLikeParar)
 {
     titulo(1, 7, QStringLiteral("3.00"), txid(1));
     pagar(txid(1), QStringLiteral("3.00"), QStringLiteral("E1"));
-    StandinFault slow;
-    slow.pathContains = QStringLiteral("/cob/");
-    slow.delayMs = 1000;
-    psp->addFault(slow);
+    atrasarCobrancas(1000);
 
     QProcess process;
     start(process, login() << QStringLiteral("--pausa-ms") << QStringLiteral("50"));

@@ -89,10 +89,7 @@ TEST_F(MonitorWorker, StopDuringACycleLetsTheSettlementLandThenEndsTheWorker)
 {
     titulo(1, 7, QStringLiteral("3.00"), txid(1));
     pagar(txid(1), QStringLiteral("3.00"), QStringLiteral("E1"));
-    StandinFault slow;
-    slow.pathContains = QStringLiteral("/cob/");
-    slow.delayMs = 800;
-    psp->addFault(slow);
+    atrasarCobrancas(800);
 
     ThreadPIX& worker = iniciar();
     ASSERT_TRUE(aguardar([&] { return mensagens().contains(prefixed(QStringLiteral("|Consulta Location Inicio...Sequecial Titulo:1"))); }));

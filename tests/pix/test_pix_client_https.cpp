@@ -79,15 +79,7 @@ protected:
 
     static StandinPsp* startServer(bool production)
     {
-        StandinPspConfig config;
-        config.serverCertificate = s_pki->serverCertificate;
-        config.serverKey = s_pki->serverKey;
-        config.caCertificate = s_pki->caCertificate;
-        config.caKey = s_pki->caKey;
-        config.requireClientCertificate = production;
-        config.clientId = ClientId;
-        config.clientSecret = ClientSecret;
-        auto* server = new StandinPsp(config);
+        auto* server = new StandinPsp(StandinPspConfig::withPki(*s_pki, ClientId, ClientSecret, production));
         EXPECT_TRUE(server->start());
         return server;
     }

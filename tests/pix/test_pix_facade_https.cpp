@@ -59,14 +59,7 @@ protected:
         initPixProcess();
         s_dir = new QTemporaryDir;
         s_pki = new StandinPki(StandinPki::create(s_dir->filePath(QStringLiteral("pki"))));
-        StandinPspConfig config;
-        config.serverCertificate = s_pki->serverCertificate;
-        config.serverKey = s_pki->serverKey;
-        config.caCertificate = s_pki->caCertificate;
-        config.caKey = s_pki->caKey;
-        config.requireClientCertificate = true;
-        config.clientId = ClientId;
-        config.clientSecret = ClientSecret;
+        StandinPspConfig config = StandinPspConfig::withPki(*s_pki, ClientId, ClientSecret, true);
         s_server = new StandinPsp(config);
         ASSERT_TRUE(s_server->start());
         config.requireClientCertificate = false;

@@ -25,12 +25,7 @@ protected:
     {
         initPixProcess();
         pki = StandinPki::create(dir.filePath(QStringLiteral("pki")));
-        config.serverCertificate = pki.serverCertificate;
-        config.serverKey = pki.serverKey;
-        config.caCertificate = pki.caCertificate;
-        config.caKey = pki.caKey;
-        config.clientId = "id";
-        config.clientSecret = "segredo";
+        config = StandinPspConfig::withPki(pki, "id", "segredo", false);
         config.dataFile = dir.filePath(QStringLiteral("cobrancas.json"));
         server = std::make_unique<StandinPsp>(config);
         ASSERT_TRUE(server->start());
