@@ -25,7 +25,9 @@ struct TEmissaoQrCode {
     QString ClientID;
     QString ClientSecret;
     QString ArqChavePrivada;
-    QString ArqCertificado;
+    QString ArqCertificado; // a .pfx or .p12 file is a PFX bundle
+    // Password of the PFX bundle or of an encrypted private key.
+    QString SenhaCertificado;
     QString CompradorDocumento;
     QString CompradorNome;
     TDateTime Vencimento = 0;
@@ -50,6 +52,13 @@ struct TEmissaoQrCode {
     // The worker's TLS cache for the title's operations; null: none.
     std::shared_ptr<TPixCacheTls> CacheTls;
 };
+
+struct TConfiguracaoPix;
+struct TCobranca;
+// The records a title's Pix operations hand to the facade, built from its
+// settings: the receiver and credentials, and the charge with due date.
+TConfiguracaoPix ConfiguracaoPixDe(const TEmissaoQrCode& AEmissao);
+TCobranca CobrancaComVencimentoDe(const TEmissaoQrCode& AEmissao);
 
 // The QR code of a title's charge; the title keeps one for its whole life.
 struct TQrCodePIX {

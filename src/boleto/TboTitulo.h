@@ -149,6 +149,10 @@ public:
     TQrCodePIX& GerarCobrancaImediataPix();
     TQrCodePIX& GerarCobrancaPix();
     TQrCodePIX& GerarLocationPix();
+    // Removes the charge with due date TXID (the step GerarCobrancaPix takes
+    // before a new charge). True when there is no txid or the PSP removed
+    // it; errors reach the caller. Nothing is done unless Gerar is 1.
+    bool CancelarCobrancaPix();
 
 private:
     TboCedente fCedente;

@@ -7,9 +7,7 @@
 #include "common/Errors.h"
 #include "pix/QrCode.h"
 
-namespace {
-
-TConfiguracaoPix configuracaoPix(const TEmissaoQrCode& e)
+TConfiguracaoPix ConfiguracaoPixDe(const TEmissaoQrCode& e)
 {
     TConfiguracaoPix c;
     c.ChavePIX = e.ChavePIX;
@@ -24,6 +22,7 @@ TConfiguracaoPix configuracaoPix(const TEmissaoQrCode& e)
     c.ClientSecret = e.ClientSecret;
     c.ArqChavePrivada = e.ArqChavePrivada;
     c.ArqCertificado = e.ArqCertificado;
+    c.SenhaCertificado = e.SenhaCertificado;
     c.Hosts = e.Hosts;
     c.ArquivoCA = e.ArquivoCA;
     c.CacheTls = e.CacheTls;
@@ -32,7 +31,7 @@ TConfiguracaoPix configuracaoPix(const TEmissaoQrCode& e)
 
 // Payer, due date, amount, fine, interest, discount and the known txid: all
 // a charge with due date takes.
-TCobranca cobrancaComVencimento(const TEmissaoQrCode& e)
+TCobranca CobrancaComVencimentoDe(const TEmissaoQrCode& e)
 {
     TCobranca c;
     c.CompradorDocumento = e.CompradorDocumento;
@@ -50,9 +49,11 @@ TCobranca cobrancaComVencimento(const TEmissaoQrCode& e)
     return c;
 }
 
+namespace {
+
 TCobranca cobrancaPix(const TEmissaoQrCode& e)
 {
-    TCobranca c = cobrancaComVencimento(e);
+    TCobranca c = CobrancaComVencimentoDe(e);
     c.TempoExpiracao = e.TempoExpiracao;
     c.AlterarValor = e.AlterarValor;
     c.QR_IDLOCATION = e.idLocation;
@@ -103,7 +104,7 @@ std::unique_ptr<TConsultaImediata> TboTitulo::ConsultarCobrancaImediataTXId()
         return resultado;
     TQrCodePIX& holder = QRCodePix();
     try {
-        const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+        const TConfiguracaoPix configuracao = ConfiguracaoPixDe(emissao);
         TCobranca cobranca = cobrancaPix(emissao);
         TDadosPagamento pagamento;
         // One title object serves every title of a company: nothing of the
@@ -142,7 +143,7 @@ TQrCodePIX& TboTitulo::ConsultarLocation()
     if (emissao.Gerar != 1)
         return holder;
     try {
-        const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+        const TConfiguracaoPix configuracao = ConfiguracaoPixDe(emissao);
         const TCobranca cobranca = cobrancaPix(emissao);
         holder.QrCode.clear();
         lerLocation(emissao, configuracao, cobranca, holder);
@@ -160,7 +161,7 @@ TQrCodePIX& TboTitulo::GerarCobrancaImediataPix()
         holder = TQrCodePIX();
         return holder;
     }
-    const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+    const TConfiguracaoPix configuracao = ConfiguracaoPixDe(emissao);
     const TCobranca cobranca = cobrancaPix(emissao);
     holder.QrCode.clear();
     emissao.TXID.clear();
@@ -178,8 +179,8 @@ TQrCodePIX& TboTitulo::GerarCobrancaPix()
         holder = TQrCodePIX();
         return holder;
     }
-    const TConfiguracaoPix configuracao = configuracaoPix(emissao);
-    const TCobranca cobranca = cobrancaComVencimento(emissao);
+    const TConfiguracaoPix configuracao = ConfiguracaoPixDe(emissao);
+    const TCobranca cobranca = CobrancaComVencimentoDe(emissao);
     if (!cobranca.QR_TXID.isEmpty()) {
         try {
             TFQrCode::CancelarCobranca(configuracao, cobranca);
@@ -194,6 +195,14 @@ TQrCodePIX& TboTitulo::GerarCobrancaPix()
     return holder;
 }
 
+bool TboTitulo::CancelarCobrancaPix()
+{
+    const TEmissaoQrCode& emissao = EmissaoQrCode();
+    if (emissao.Gerar != 1)
+        return false;
+    return TFQrCode::CancelarCobranca(ConfiguracaoPixDe(emissao), CobrancaComVencimentoDe(emissao));
+}
+
 TQrCodePIX& TboTitulo::GerarLocationPix()
 {
     TEmissaoQrCode& emissao = EmissaoQrCode();
@@ -202,7 +211,7 @@ TQrCodePIX& TboTitulo::GerarLocationPix()
         holder = TQrCodePIX();
         return holder;
     }
-    const TConfiguracaoPix configuracao = configuracaoPix(emissao);
+    const TConfiguracaoPix configuracao = ConfiguracaoPixDe(emissao);
     const TCobranca cobranca = cobrancaPix(emissao);
     holder.IdTX = cobranca.QR_TXID;
     TDadosQrCode dados;

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 
-std::vector<std::unique_ptr<TboTitulo>> LerTitulosEntrada(const QString& arquivo)
+QJsonDocument LerDocumentoEntrada(const QString& arquivo)
 {
     QFile entrada;
     const bool padrao = arquivo.isEmpty() || arquivo == u"-";
@@ -15,7 +15,12 @@ std::vector<std::unique_ptr<TboTitulo>> LerTitulosEntrada(const QString& arquivo
     if (!aberto)
         throw Error(QStringLiteral("não foi possível ler %1: %2")
                         .arg(padrao ? QStringLiteral("a entrada") : arquivo, entrada.errorString()));
-    const QJsonDocument documento = LerDocumentoJson(entrada.readAll());
+    return LerDocumentoJson(entrada.readAll());
+}
+
+std::vector<std::unique_ptr<TboTitulo>> LerTitulosEntrada(const QString& arquivo)
+{
+    const QJsonDocument documento = LerDocumentoEntrada(arquivo);
     const QJsonArray lista = documento.isArray() ? documento.array() : QJsonArray{documento.object()};
     std::vector<std::unique_ptr<TboTitulo>> titulos;
     for (qsizetype i = 0; i < lista.size(); ++i) {

@@ -2,11 +2,16 @@
 
 #include "boleto/TboTitulo.h"
 
+#include <QJsonDocument>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
+
+// The JSON document of a subcommand's input, from a file or from standard
+// input ("-" or no name). Throws Error when it cannot be read or parsed.
+QJsonDocument LerDocumentoEntrada(const QString& arquivo);
 
 // Titles for a subcommand: one JSON title or an array of them, from a file or
 // from standard input ("-" or no name). Throws Error naming the title and the

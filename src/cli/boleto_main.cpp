@@ -1,6 +1,7 @@
 // quintrel-boleto: the boleto engine on the command line.
 #include "cli/CmdBrCode.h"
 #include "cli/CmdPdf.h"
+#include "cli/CmdPix.h"
 #include "cli/CmdPng.h"
 #include "cli/CmdRelatorio.h"
 #include "cli/CmdRemessa.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <iterator>
@@ -25,6 +27,7 @@ const Subcommand kSubcommands[] = {
     {"ajuda", "mostra esta lista", nullptr},
     {"brcode", "payload do QR code Pix (estatico ou dinamico)", runBrCode},
     {"pdf", "boletos impressos em PDF (um arquivo ou um por título)", runPdf},
+    {"pix", "cobrança Pix do título no PSP: emitir (e imprimir), consultar, cancelar", runPix},
     {"png", "boleto ou ficha de compensação como imagem PNG", runPng},
     {"remessa", "títulos em JSON -> arquivo remessa CNAB 400 ou 240", runRemessa},
     {"retorno", "arquivo retorno CNAB -> coleção em JSON", runRetorno},
@@ -45,7 +48,10 @@ int main(int argc, char** argv)
 {
     // The printed boleto paints text, which needs a GUI application; it is
     // drawn off screen, so no display is needed.
-    const bool pinta = argc > 1 && (std::strcmp(argv[1], "pdf") == 0 || std::strcmp(argv[1], "png") == 0);
+    const bool emitePdf = argc > 2 && std::strcmp(argv[1], "pix") == 0
+                          && std::any_of(argv + 2, argv + argc, [](const char* a) { return std::strncmp(a, "--pdf", 5) == 0; });
+    const bool pinta =
+        argc > 1 && (std::strcmp(argv[1], "pdf") == 0 || std::strcmp(argv[1], "png") == 0 || emitePdf);
     if (pinta && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =

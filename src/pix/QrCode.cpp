@@ -28,6 +28,12 @@ Enum enumeracao(int valor, Enum ultimo, const char16_t* mensagem)
     return static_cast<Enum>(valor);
 }
 
+bool ehArquivoPFX(const QString& caminho)
+{
+    return caminho.endsWith(QLatin1String(".pfx"), Qt::CaseInsensitive)
+           || caminho.endsWith(QLatin1String(".p12"), Qt::CaseInsensitive);
+}
+
 QString apenasDigitos(const QString& texto)
 {
     QString digitos;
@@ -125,7 +131,12 @@ bool TFQrCode::ConfigurarPIXCD(const TConfiguracaoPix& AConfiguracao, TPixCDLoc&
         APSP.SetClientID(AConfiguracao.ClientID.toUtf8());
         APSP.SetClientSecret(AConfiguracao.ClientSecret.toUtf8());
         APSP.SetArquivoChavePrivada(AConfiguracao.ArqChavePrivada.trimmed());
-        APSP.SetArquivoCertificado(AConfiguracao.ArqCertificado.trimmed());
+        const QString certificado = AConfiguracao.ArqCertificado.trimmed();
+        if (ehArquivoPFX(certificado))
+            APSP.SetArquivoPFX(certificado);
+        else
+            APSP.SetArquivoCertificado(certificado);
+        APSP.SetSenhaPFX(AConfiguracao.SenhaCertificado.toUtf8());
     }
     APixCD.Ambiente = enumeracao(AConfiguracao.Ambiente, ambPreProducao, u"Ambiente inválido: %1");
     APixCD.TimeOut = AConfiguracao.TimeOut;

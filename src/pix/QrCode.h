@@ -32,7 +32,9 @@ struct TConfiguracaoPix {
     QString ClientID;
     QString ClientSecret;
     QString ArqChavePrivada;
-    QString ArqCertificado;
+    QString ArqCertificado; // a .pfx or .p12 file is a PFX bundle
+    // Password of the PFX bundle or of an encrypted private key; empty: none.
+    QString SenhaCertificado;
     // Where the bank's API lives and which private CA, if any, vouches for
     // it: settings of the installation, defaulting to the bank's own hosts.
     TItauHosts Hosts;

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -191,6 +192,33 @@ TEST_F(PixFacade, LocationCreatedThenQueried)
     } catch (const EPixException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Cidade do Recebedor não informada\r\n"));
     }
+}
+
+TEST_F(PixFacade, ClientCertificateAsAPasswordProtectedPfxBundle)
+{
+    QTemporaryDir dir;
+    const QString pfx = dir.filePath(QStringLiteral("cliente.P12"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), s_pki->clientCertificate,
+                   QStringLiteral("-inkey"), s_pki->clientKey, QStringLiteral("-out"), pfx, QStringLiteral("-passout"),
+                   QStringLiteral("pass:senha-do-pfx")});
+    ASSERT_TRUE(openssl.waitForFinished() && openssl.exitCode() == 0);
+
+    TConfiguracaoPix comPfx = configuracao();
+    comPfx.ArqCertificado = pfx;
+    comPfx.ArqChavePrivada.clear();
+    comPfx.SenhaCertificado = QStringLiteral("senha-do-pfx");
+    TDadosQrCode criada;
+    TFQrCode::CriarLocation(comPfx, TCobranca(), criada);
+    EXPECT_FALSE(criada.idLocation.isEmpty());
+    EXPECT_TRUE(s_server->received().value(1).clientCertificate);
+
+    // The wrong password opens nothing: no answer, nothing created.
+    comPfx.SenhaCertificado = QStringLiteral("outra");
+    s_server->clearReceived();
+    EXPECT_THROW(TFQrCode::CriarLocation(comPfx, TCobranca(), criada), EPixHttpException);
+    EXPECT_TRUE(s_server->received().isEmpty());
 }
 
 TEST_F(PixFacade, UnknownLocationGivesFourEmptyFields)
