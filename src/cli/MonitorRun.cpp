@@ -39,8 +39,8 @@ int runMonitor(const MonitorOptions& options, QTextStream& out, QTextStream& err
     }
     TCnpjs resources;
     try {
-        resources = TCnpjs::fromRows(loadResources(login),
-                                     QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+        resources = options.particao.filtrar(TCnpjs::fromRows(
+            loadResources(login), QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
     } catch (...) {
         err << messageOf(std::current_exception()) << Qt::endl;
         return 1;

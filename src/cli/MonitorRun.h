@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/Particao.h"
+
 #include <QString>
 
 class QTextStream;
@@ -12,6 +14,7 @@ struct MonitorOptions {
     int ciclos = 0;         // 0: until stopped
     int limiteSegundos = 0; // 0: none
     int pausaMs = 3000;     // between looks at the resource's next query time
+    Particao particao;      // the share of the resources this monitor serves
 };
 
 // The monitor without windows: the login (with the connection set-up), the

@@ -63,6 +63,14 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return printUsage(stderr);
     const QString name = args.takeFirst();
+    if (name == QLatin1String("--version")) {
+        std::puts("quintrel-boleto " QUINTREL_VERSION);
+        return 0;
+    }
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        printUsage(stdout);
+        return 0;
+    }
     for (const auto& cmd : kSubcommands) {
         if (cmd.run && name == QLatin1String(cmd.name))
             return cmd.run(args, stdout, stderr);

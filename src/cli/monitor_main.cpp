@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quintrel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUINTREL_VERSION));
     // Wire and file data never follow the user's number format.
     std::setlocale(LC_NUMERIC, "C");
     // libcurl, OpenSSL and SIGPIPE, once, before any worker runs.
@@ -57,6 +57,9 @@ int main(int argc, char** argv)
         {QStringLiteral("limite-segundos"), QStringLiteral("Tempo máximo de execução."), QStringLiteral("S")},
         {QStringLiteral("pausa-ms"), QStringLiteral("Pausa entre as verificações do horário (padrão 3000)."),
          QStringLiteral("ms")},
+        {QStringLiteral("particao"),
+         QStringLiteral("Atende só os recursos cujo id módulo N é K (vários monitores dividem as empresas)."),
+         QStringLiteral("K/N")},
     });
     if (!parser.parse(QCoreApplication::arguments())) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -85,8 +88,16 @@ int main(int argc, char** argv)
     else if (!parser.positionalArguments().isEmpty())
         error = QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().constFirst());
     else if (readCount(parser, QStringLiteral("ciclos"), 1, options.ciclos, error)
-             && readCount(parser, QStringLiteral("limite-segundos"), 1, options.limiteSegundos, error))
-        readCount(parser, QStringLiteral("pausa-ms"), 0, options.pausaMs, error);
+             && readCount(parser, QStringLiteral("limite-segundos"), 1, options.limiteSegundos, error)
+             && readCount(parser, QStringLiteral("pausa-ms"), 0, options.pausaMs, error)
+             && parser.isSet(QStringLiteral("particao"))) {
+        const std::optional<Particao> particao = Particao::ler(parser.value(QStringLiteral("particao")));
+        if (particao)
+            options.particao = *particao;
+        else
+            error = QStringLiteral("valor inválido para --particao: %1 (use K/N, com 0 <= K < N)")
+                        .arg(parser.value(QStringLiteral("particao")));
+    }
     if (!error.isEmpty()) {
         err << "quintrel-monitor: " << error << Qt::endl;
         return UsageError;

@@ -1,5 +1,7 @@
 #include "erp/ErpPassword.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 #ifdef Q_OS_UNIX
@@ -37,6 +39,12 @@ QString readErpPassword()
     const QString fromEnvironment = qEnvironmentVariable("QUINTREL_ERP_PASSWORD");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
+    const QString credentials = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
+    if (!credentials.isEmpty()) {
+        QFile credential(QDir(credentials).filePath(QStringLiteral("erp-password")));
+        if (credential.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(credential.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    }
 #ifdef Q_OS_UNIX
     if (isatty(STDIN_FILENO))
 #endif

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QSettings>
+#include <QStringList>
 
 #include <csignal>
 
@@ -137,4 +138,59 @@ TEST_F(MonitorCli, ExitStatusSaysWhatWentWrong)
                                     << QStringLiteral("50"));
     EXPECT_EQ(failing.exitCode, 1);
     EXPECT_TRUE(failing.out.contains(QStringLiteral("|Erro Processo: Erro ao criar a sequence: ")));
+}
+
+TEST_F(MonitorCli, TwoPartitionsShareTheCompaniesAndSettleEveryPaidTitleOnce)
+{
+    // Six companies of the integration, resources 10, 11 and 14 to 17, one
+    // paid title each.
+    QStringList cnpjs{CnpjUm, CnpjDois};
+    for (int n = 5; n <= 8; ++n) {
+        const QString cnpj = QStringLiteral("%1000100").arg(n * 1111111, 8, 10, QLatin1Char('0'));
+        cnpjs << cnpj;
+        erp.exec(QStringLiteral("insert into tavro_fis_empresa values (%1, '%2', 'SP')").arg(n).arg(cnpj));
+        erp.exec(QStringLiteral("insert into tavro_mat_integracao_recurso values (%1, 1, '%2', 'Retorno', "
+                                "'01/01/2026 00:00:00', 5, null)")
+                     .arg(n + 9)
+                     .arg(cnpj));
+        erp.exec(QStringLiteral("insert into tavro_fin_conta_corrente values (%1, 'Empresa %2', 'São Paulo', "
+                                "'01310100', 'SP')")
+                     .arg(n * 100)
+                     .arg(n));
+        erp.exec(QStringLiteral("insert into tavro_fin_parametros_cobranca values (%1, 1, 1, '%2', '%3', '%4', '%5', "
+                                "'pix@exemplo.com.br', 9)")
+                     .arg(n * 100)
+                     .arg(QString::fromUtf8(ClientId), QString::fromUtf8(ClientSecret), pki.clientCertificate,
+                          pki.clientKey));
+    }
+    const int empresas[] = {1, 2, 5, 6, 7, 8};
+    for (int i = 0; i < 6; ++i) {
+        const int empresa = empresas[i];
+        const int conta = empresa == 1 ? 100 : empresa * 100;
+        titulo(i + 1, 70 + i, QStringLiteral("1.00"), txid(i + 1), empresa, conta);
+        pagar(txid(i + 1), QStringLiteral("1.00"), QStringLiteral("E%1").arg(i + 1));
+    }
+
+    QProcess metade[2];
+    for (int k = 0; k < 2; ++k)
+        start(metade[k], login() << QStringLiteral("--ciclos") << QStringLiteral("1") << QStringLiteral("--pausa-ms")
+                                 << QStringLiteral("50") << QStringLiteral("--particao") << QStringLiteral("%1/2").arg(k));
+    QStringList servidas[2];
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(metade[k].waitForFinished(60000));
+        EXPECT_EQ(metade[k].exitCode(), 0) << metade[k].readAllStandardError().toStdString();
+        lines = QString::fromUtf8(metade[k].readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& cnpj : cnpjs) {
+            if (!mensagens(cnpj).isEmpty())
+                servidas[k] << cnpj;
+        }
+    }
+    // Resources 10, 14, 16 (even ids) and 11, 15, 17 (odd ids).
+    EXPECT_EQ(servidas[0], (QStringList{cnpjs[0], cnpjs[2], cnpjs[4]}));
+    EXPECT_EQ(servidas[1], (QStringList{cnpjs[1], cnpjs[3], cnpjs[5]}));
+    EXPECT_EQ(contar(QStringLiteral("tavro_fin_titulo_receber_liquidacao")), 6);
+    EXPECT_EQ(valor(QStringLiteral("select count(distinct sequencial_titulo_receber) from tavro_fin_titulo_receber_liquidacao"))
+                  .toInt(),
+              6);
+    EXPECT_EQ(contar(QStringLiteral("tavro_fin_titulo_receber_hist_bolecode")), 6);
 }
