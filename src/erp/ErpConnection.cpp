@@ -147,6 +147,9 @@ void ErpConnection::openDatabase()
             // Several connections (one per worker) share the file.
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         } else {
+            // A server that does not answer is a failed connect, not a hang.
+            if (backend.dialect == ErpDialect::Postgresql)
+                db.setConnectOptions(QStringLiteral("connect_timeout=10"));
             db.setUserName(m_params.value(ErpParameters::UserName));
             db.setPassword(m_params.value(ErpParameters::Password));
         }

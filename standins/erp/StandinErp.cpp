@@ -1,14 +1,18 @@
 #include "StandinErp.h"
 
 #include "common/Errors.h"
+#include "erp/ErpSettings.h"
 #include "erp/StandinLogon.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -18,25 +22,39 @@ namespace {
 
 QAtomicInteger<int> g_counter;
 
-// Runs `work` on a connection of its own to the file, inside one transaction.
-void withDatabase(const QString& path, bool mustExist, const std::function<void(QSqlDatabase&)>& work)
+// Runs `work` on a connection of its own, inside one transaction.
+void withDatabase(const StandinErp::Destino& destino, bool mustExist, const std::function<void(QSqlDatabase&)>& work,
+                  const QString& database = {})
 {
-    if (mustExist && !QFileInfo::exists(path))
-        throw Error(QStringLiteral("Banco de dados não encontrado: %1").arg(path));
+    if (!destino.isPostgres() && mustExist && !QFileInfo::exists(destino.sqlite))
+        throw Error(QStringLiteral("Banco de dados não encontrado: %1").arg(destino.sqlite));
     const QString name = QStringLiteral("quintrel-standin-erp-%1").arg(g_counter.fetchAndAddRelaxed(1));
     QString failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(destino.isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+        if (destino.isPostgres()) {
+            db.setHostName(destino.servidor.host);
+            db.setPort(destino.servidor.port);
+            db.setUserName(destino.servidor.adminUser);
+            db.setPassword(destino.servidor.adminPassword);
+            db.setDatabaseName(database.isEmpty() ? destino.database : database);
+        } else {
+            db.setDatabaseName(destino.sqlite);
+        }
         if (!db.open()) {
             failure = db.lastError().text();
         } else {
-            db.transaction();
+            // CREATE DATABASE cannot run inside a transaction.
+            const bool transaction = database.isEmpty();
+            if (transaction)
+                db.transaction();
             try {
                 work(db);
-                db.commit();
+                if (transaction)
+                    db.commit();
             } catch (const Error& error) {
-                db.rollback();
+                if (transaction)
+                    db.rollback();
                 failure = error.message();
             }
             db.close();
@@ -65,120 +83,183 @@ QString pointerText(const QDateTime& time)
     return time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-QString dateText(const QDate& date)
+// A statement file's statements: separated by a line holding only "/",
+// comment lines before a statement left out.
+QStringList statementsOf(const QString& resource)
 {
-    return date.toString(Qt::ISODate);
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Esquema do banco de demonstração não encontrado."));
+    static const QRegularExpression separator(QStringLiteral("\\n/\\n"));
+    QStringList statements;
+    for (const QString& statement : QString::fromUtf8(file.readAll()).split(separator)) {
+        QString sql = statement.trimmed();
+        while (sql.startsWith(QLatin1String("--")))
+            sql = sql.mid(sql.indexOf(QLatin1Char('\n')) + 1).trimmed();
+        if (!sql.isEmpty())
+            statements << sql;
+    }
+    return statements;
 }
 
 } // namespace
 
 namespace StandinErp {
 
-void createDatabase(const QString& path)
+Destino Destino::postgres(const ServidorPg& servidor, const QString& database)
 {
-    if (QFileInfo::exists(path))
-        throw Error(QStringLiteral("O arquivo já existe: %1").arg(path));
-    QFile schemaFile(QStringLiteral(":/standin_erp/schema.sql"));
-    if (!schemaFile.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Esquema do banco de demonstração não encontrado."));
-    const QString schema = QString::fromUtf8(schemaFile.readAll());
-    static const QRegularExpression separator(QStringLiteral("\\n/\\n"));
-    withDatabase(path, false, [&](QSqlDatabase& db) {
-        for (const QString& statement : schema.split(separator)) {
-            QString sql = statement.trimmed();
-            // Comment lines before a statement are not part of it.
-            while (sql.startsWith(QLatin1String("--")))
-                sql = sql.mid(sql.indexOf(QLatin1Char('\n')) + 1).trimmed();
-            if (!sql.isEmpty())
+    Destino destino{QString()};
+    destino.servidor = servidor;
+    destino.database = database;
+    return destino;
+}
+
+QString Destino::tabela(const QString& nome) const
+{
+    return isPostgres() ? nome : QString(nome).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+void createDatabase(const Destino& destino)
+{
+    if (destino.isPostgres()) {
+        withDatabase(destino, false, [&](QSqlDatabase& db) {
+            run(db, QStringLiteral("create database %1").arg(db.driver()->escapeIdentifier(destino.database, QSqlDriver::TableName)));
+        }, QStringLiteral("postgres"));
+        withDatabase(destino, true, [&](QSqlDatabase& db) {
+            for (const QString& sql : statementsOf(QStringLiteral(":/standin_erp/postgresql.sql")))
                 run(db, sql);
-        }
+        });
+        setRolePassword(destino, ErpSettings().rolePassword());
+        return;
+    }
+    if (QFileInfo::exists(destino.sqlite))
+        throw Error(QStringLiteral("O arquivo já existe: %1").arg(destino.sqlite));
+    withDatabase(destino, false, [&](QSqlDatabase& db) {
+        for (const QString& sql : statementsOf(QStringLiteral(":/standin_erp/schema.sql")))
+            run(db, sql);
     });
 }
 
-void addUser(const QString& path, const QString& name, const QString& password)
+void addUser(const Destino& destino, const QString& name, const QString& password)
 {
+    if (destino.isPostgres()) {
+        withDatabase(destino, true, [&](QSqlDatabase& db) {
+            // Role statements take no binds: the name and the password go
+            // in quoted by the driver.
+            QSqlField literal(QStringLiteral("senha"), QMetaType(QMetaType::QString));
+            literal.setValue(password);
+            const QString role = db.driver()->escapeIdentifier(name.toLower(), QSqlDriver::TableName);
+            run(db, QStringLiteral("create role %1 login noinherit password %2 in role tavro_user")
+                        .arg(role, db.driver()->formatValue(literal)));
+        });
+        return;
+    }
     const QByteArray salt = StandinLogon::newSalt();
     const int iterations = StandinLogon::DefaultIterations;
     const QByteArray hash = StandinLogon::hashPassword(password, salt, iterations);
-    withDatabase(path, true, [&](QSqlDatabase& db) {
+    withDatabase(destino, true, [&](QSqlDatabase& db) {
         run(db, QStringLiteral("insert or replace into tavro_usuario (nome, sal, hash, iteracoes) values (?, ?, ?, ?)"),
             {name, QString::fromLatin1(salt), QString::fromLatin1(hash), iterations});
     });
 }
 
-void setHistorySequenceNext(const QString& path, qint64 next)
+void setRolePassword(const Destino& destino, const QString& password)
 {
-    withDatabase(path, true, [&](QSqlDatabase& db) {
+    if (!destino.isPostgres())
+        return;
+    withDatabase(destino, true, [&](QSqlDatabase& db) {
+        run(db, QStringLiteral("insert into tavro.papel_senha (papel, digest) values ('tavro_user', ?) "
+                               "on conflict (papel) do update set digest = excluded.digest"),
+            {QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex())});
+    });
+}
+
+void setHistorySequenceNext(const Destino& destino, qint64 next)
+{
+    withDatabase(destino, true, [&](QSqlDatabase& db) {
+        if (destino.isPostgres()) {
+            run(db, QStringLiteral("select setval('tavro_fin.sq_titulo_receberhist_bolecode', ?, false)"),
+                {static_cast<qlonglong>(next)});
+            return;
+        }
         run(db, QStringLiteral("delete from sqlite_sequence where name = 'tavro_fin_sq_titulo_receberhist_bolecode'"));
         run(db, QStringLiteral("insert into sqlite_sequence (name, seq) values ('tavro_fin_sq_titulo_receberhist_bolecode', ?)"),
             {static_cast<qlonglong>(next - 1)});
     });
 }
 
-void execute(const QString& path, const QString& sql)
+void execute(const Destino& destino, const QString& sql)
 {
-    withDatabase(path, true, [&](QSqlDatabase& db) { run(db, sql); });
+    withDatabase(destino, true, [&](QSqlDatabase& db) { run(db, sql); });
 }
 
-void addDemoData(const QString& path, const QDateTime& now)
+void addDemoData(const Destino& destino, const QDateTime& now)
 {
     const QDate today = now.date();
-    withDatabase(path, true, [&](QSqlDatabase& db) {
-        run(db, QStringLiteral("insert into tavro_mat_integracao_api values (?, ?)"), {1, QStringLiteral("Boleto Hibrido")});
-        run(db, QStringLiteral("insert into tavro_mat_integracao_api values (?, ?)"), {2, QStringLiteral("Nota Fiscal")});
+    const auto t = [&destino](const char* nome) { return destino.tabela(QString::fromLatin1(nome)); };
+    withDatabase(destino, true, [&](QSqlDatabase& db) {
+        const auto inserir = [&](const char* tabela, int campos, const QVariantList& valores) {
+            QStringList marcas;
+            for (int i = 0; i < campos; ++i)
+                marcas << QStringLiteral("?");
+            run(db, QStringLiteral("insert into %1 values (%2)").arg(t(tabela), marcas.join(QLatin1Char(','))), valores);
+        };
+        inserir("tavro_mat.integracao_api", 2, {1, QStringLiteral("Boleto Hibrido")});
+        inserir("tavro_mat.integracao_api", 2, {2, QStringLiteral("Nota Fiscal")});
 
         for (const auto& [uf, zone] : {std::pair{"SP", "-03:00"}, {"MG", "-03:00"}, {"AM", "-04:00"}})
-            run(db, QStringLiteral("insert into tavro_mat_estado values (?, ?)"),
-                {QString::fromLatin1(uf), QString::fromLatin1(zone)});
+            inserir("tavro_mat.estado", 2, {QString::fromLatin1(uf), QString::fromLatin1(zone)});
 
         const QString cnpjUm = QStringLiteral("11222333000181");
         const QString cnpjDois = QStringLiteral("44555666000172");
         const QString cnpjTres = QStringLiteral("77888999000140");
-        run(db, QStringLiteral("insert into tavro_fis_empresa values (?, ?, ?)"), {1, cnpjUm, QStringLiteral("SP")});
-        run(db, QStringLiteral("insert into tavro_fis_empresa values (?, ?, ?)"), {2, cnpjDois, QStringLiteral("MG")});
-        run(db, QStringLiteral("insert into tavro_fis_empresa values (?, ?, ?)"), {3, cnpjUm, QStringLiteral("SP")});
-        run(db, QStringLiteral("insert into tavro_fis_empresa values (?, ?, ?)"), {4, cnpjTres, QStringLiteral("AM")});
+        inserir("tavro_fis.empresa", 3, {1, cnpjUm, QStringLiteral("SP")});
+        inserir("tavro_fis.empresa", 3, {2, cnpjDois, QStringLiteral("MG")});
+        inserir("tavro_fis.empresa", 3, {3, cnpjUm, QStringLiteral("SP")});
+        inserir("tavro_fis.empresa", 3, {4, cnpjTres, QStringLiteral("AM")});
         for (int company = 1; company <= 4; ++company) {
-            run(db, QStringLiteral("insert into tavro_nfe_parametros values (?, ?, ?)"),
-                {company, QStringLiteral("certificados/empresa%1.pfx").arg(company),
-                 company == 1 ? DemoCertificatePassword : QStringLiteral("senha-do-certificado-%1").arg(company)});
+            inserir("tavro_nfe.parametros", 3,
+                    {company, QStringLiteral("certificados/empresa%1.pfx").arg(company),
+                     company == 1 ? DemoCertificatePassword : QStringLiteral("senha-do-certificado-%1").arg(company)});
         }
 
-        const QString recurso = QStringLiteral("insert into tavro_mat_integracao_recurso values (?, ?, ?, ?, ?, ?, ?)");
-        run(db, recurso, {10, 1, cnpjUm, QStringLiteral("Retorno"), pointerText(now.addSecs(-600)), 5,
-                          QStringLiteral("Retorno|11222333000181|Aguardando Próxima Consulta...")});
-        run(db, recurso, {11, 1, cnpjDois, QStringLiteral("Retorno"), pointerText(now.addSecs(-3600)), 30, QString()});
-        run(db, recurso, {12, 1, cnpjUm, QStringLiteral("Remessa"), pointerText(now), 5, QString()});
-        run(db, recurso, {13, 2, cnpjTres, QStringLiteral("Retorno"), pointerText(now), 5, QString()});
+        inserir("tavro_mat.integracao_recurso", 7,
+                {10, 1, cnpjUm, QStringLiteral("Retorno"), pointerText(now.addSecs(-600)), 5,
+                 QStringLiteral("Retorno|11222333000181|Aguardando Próxima Consulta...")});
+        inserir("tavro_mat.integracao_recurso", 7,
+                {11, 1, cnpjDois, QStringLiteral("Retorno"), pointerText(now.addSecs(-3600)), 30, QString()});
+        inserir("tavro_mat.integracao_recurso", 7, {12, 1, cnpjUm, QStringLiteral("Remessa"), pointerText(now), 5, QString()});
+        inserir("tavro_mat.integracao_recurso", 7, {13, 2, cnpjTres, QStringLiteral("Retorno"), pointerText(now), 5, QString()});
 
-        run(db, QStringLiteral("insert into tavro_fin_conta_corrente values (?, ?, ?, ?, ?)"),
-            {100, QStringLiteral("Empresa Um Comércio Ltda"), QStringLiteral("São Paulo"), QStringLiteral("01310100"),
-             QStringLiteral("SP")});
-        run(db, QStringLiteral("insert into tavro_fin_conta_corrente values (?, ?, ?, ?, ?)"),
-            {200, QStringLiteral("Empresa Dois Indústria S.A."), QStringLiteral("Belo Horizonte"),
-             QStringLiteral("30130000"), QStringLiteral("MG")});
-        run(db, QStringLiteral("insert into tavro_fin_banco values (?, ?)"), {341, 100});
+        inserir("tavro_fin.conta_corrente", 5,
+                {100, QStringLiteral("Empresa Um Comércio Ltda"), QStringLiteral("São Paulo"), QStringLiteral("01310100"),
+                 QStringLiteral("SP")});
+        inserir("tavro_fin.conta_corrente", 5,
+                {200, QStringLiteral("Empresa Dois Indústria S.A."), QStringLiteral("Belo Horizonte"),
+                 QStringLiteral("30130000"), QStringLiteral("MG")});
+        inserir("tavro_fin.banco", 2, {341, 100});
 
-        const QString cobranca = QStringLiteral("insert into tavro_fin_parametros_cobranca values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (int account : {100, 200}) {
-            run(db, cobranca, {account, 1, 1, QStringLiteral("client-id-%1").arg(account),
-                               QStringLiteral("client-secret-%1").arg(account),
-                               QStringLiteral("certificados/conta%1.crt").arg(account),
-                               QStringLiteral("certificados/conta%1.key").arg(account),
-                               QStringLiteral("pix-%1@exemplo.com.br").arg(account), 9});
+            inserir("tavro_fin.parametros_cobranca", 9,
+                    {account, 1, 1, QStringLiteral("client-id-%1").arg(account),
+                     QStringLiteral("client-secret-%1").arg(account), QStringLiteral("certificados/conta%1.crt").arg(account),
+                     QStringLiteral("certificados/conta%1.key").arg(account),
+                     QStringLiteral("pix-%1@exemplo.com.br").arg(account), 9});
         }
 
         const QString titulo = QStringLiteral(
-            "insert into tavro_fin_titulo_receber (sequencial_titulo_receber, numero_titulo, codigo_empresa, "
+            "insert into %1 (sequencial_titulo_receber, numero_titulo, codigo_empresa, "
             "codigo_banco, sequencial_conta_corrente, id_especie_cobranca, valor_titulo, data_baixa, data_vencimento, "
-            "qr_code_id_location, qr_code_id_tx) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "qr_code_id_location, qr_code_id_tx) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(t("tavro_fin.titulo_receber"));
         const QVariant none;
-        run(db, titulo, {1001, QStringLiteral("NF-1001"), 1, 341, 100, 1, 150.75, none, dateText(today.addDays(5)), 7, none});
-        run(db, titulo, {1002, QStringLiteral("NF-1002"), 1, 341, 100, 1, 10.50, none, dateText(today), 12345678, none});
-        run(db, titulo, {1003, QStringLiteral("NF-1003"), 1, 341, 100, 1, 99.90, dateText(today.addDays(-1)),
-                         dateText(today.addDays(-2)), 20001, QStringLiteral("txidjaliquidado0000000000001")});
-        run(db, titulo, {1004, QStringLiteral("NF-1004"), 1, 341, 100, 1, 42.00, none, dateText(today.addDays(-20)), 20002, none});
-        run(db, titulo, {2001, QStringLiteral("NF-2001"), 2, 341, 200, 1, 1234.56, none, dateText(today.addDays(10)), 30001, none});
+        const QVariant noDate(QMetaType(QMetaType::QDate));
+        run(db, titulo, {1001, QStringLiteral("NF-1001"), 1, 341, 100, 1, 150.75, noDate, today.addDays(5), 7, none});
+        run(db, titulo, {1002, QStringLiteral("NF-1002"), 1, 341, 100, 1, 10.50, noDate, today, 12345678, none});
+        run(db, titulo, {1003, QStringLiteral("NF-1003"), 1, 341, 100, 1, 99.90, today.addDays(-1), today.addDays(-2), 20001,
+                         QStringLiteral("txidjaliquidado0000000000001")});
+        run(db, titulo, {1004, QStringLiteral("NF-1004"), 1, 341, 100, 1, 42.00, noDate, today.addDays(-20), 20002, none});
+        run(db, titulo, {2001, QStringLiteral("NF-2001"), 2, 341, 200, 1, 1234.56, noDate, today.addDays(10), 30001, none});
     });
 }
 

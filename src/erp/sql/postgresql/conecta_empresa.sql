@@ -1,0 +1,1 @@
+select tavro.set_empresa(:EMPRESA)

@@ -1,0 +1,1 @@
+UPDATE tavro_mat.integracao_recurso SET ultima_mensagem = :xMotivo, ponteiro_integracao = to_char(localtimestamp + interval '1 hour', 'DD/MM/YYYY HH24:MI:SS') WHERE id_integracao_recurso = :id

@@ -1,0 +1,1 @@
+select nextval('tavro_fin.sq_titulo_receberhist_bolecode') as id
