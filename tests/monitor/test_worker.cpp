@@ -157,6 +157,28 @@ TEST_F(MonitorWorker, FolderFromAPunctuatedCnpjStaysUnderTheBaseAndAFolderThatCa
     EXPECT_FALSE(other.terminouComErro());
 }
 
+TEST_F(MonitorWorker, AlphanumericCnpjNamesTheLogLinesAndTheFolderAndItsTitleIsSettled)
+{
+    const QString cnpj = QStringLiteral("12ABC34501DE35");
+    erp.exec(QStringLiteral("update tavro_fis_empresa set cgc = '%1' where cgc = '%2'").arg(cnpj, CnpjUm));
+    erp.exec(QStringLiteral("update tavro_mat_integracao_recurso set stored_procedure = '%1' where stored_procedure = '%2'")
+                 .arg(cnpj, CnpjUm));
+    const QString base = erp.dir.filePath(QStringLiteral("base"));
+    resources = TCnpjs::fromRows(loadResources(*login), base);
+    titulo(1, 7, QStringLiteral("10.50"), txid(1));
+    ASSERT_NO_FATAL_FAILURE(pagar(txid(1), QStringLiteral("10.50"), QStringLiteral("E1234567820261210223000000000001")));
+
+    ThreadPIX& worker = iniciar();
+    ASSERT_TRUE(aguardarCiclos(worker, 1));
+    parar(worker);
+    const QString prefixo = QStringLiteral("Retorno|") + cnpj;
+    const QStringList linhas = mensagens(cnpj);
+    EXPECT_EQ(linhas.value(0), prefixo + QStringLiteral("Thread Iniciada..."));
+    EXPECT_TRUE(linhas.contains(prefixo + QStringLiteral("|Inserindo o Historico"))) << linhas.join(u'\n').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("tavro_fin_titulo_receber_liquidacao")), 1);
+    EXPECT_TRUE(QDir(base).exists(QStringLiteral("Quintrel/12ABC34501DE35/Log/BoletoHibrido")));
+}
+
 TEST_F(MonitorWorker, ResumedTlsSessionsNeverCrossClientIdentities)
 {
     // Company 1 collects on two accounts with their own client certificates.
