@@ -1,5 +1,6 @@
 #include "erp/TCnpj.h"
 
+#include "common/Cnpj.h"
 #include "erp/ErpConnection.h"
 #include "erp/ErpStatements.h"
 
@@ -45,13 +46,11 @@ TCnpj::TCnpj(QString ACNPJ, QString AUF, QString ACodigoUF, QString ACaminhoCert
 
 namespace {
 
+// Only the CNPJ's letters and digits, so that punctuation or a separator in
+// the ERP's text can never nest or escape the folder.
 QString folderName(const QString& cnpj)
 {
-    QString name;
-    for (const QChar c : cnpj) {
-        if (c.isLetterOrNumber() && c.unicode() < 128)
-            name.append(c);
-    }
+    const QString name = Cnpj::Normalizar(cnpj);
     return name.isEmpty() ? QStringLiteral("_") : name;
 }
 

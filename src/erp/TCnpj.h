@@ -76,7 +76,8 @@ public:
     bool empty() const { return m_items.empty(); }
 
     // baseDir: the folder under which each resource gets
-    // "Quintrel/<CNPJ>/"; the CNPJ keeps only its letters and digits there.
+    // "Quintrel/<CNPJ>/"; the CNPJ keeps only its letters and digits there,
+    // upper-cased.
     static TCnpjs fromRows(const std::vector<ResourceRow>& rows, const QString& baseDir);
 
 private:

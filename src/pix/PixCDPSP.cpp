@@ -1,5 +1,6 @@
 #include "pix/PixCDPSP.h"
 
+#include "common/Cnpj.h"
 #include "pix/PixCDLoc.h"
 #include "pix/PixEndPointLoc.h"
 #include "pix/PixUnpack.h"
@@ -94,7 +95,8 @@ void TPixCDPSP::SetChavePIX(const QString& chave)
     if (tipo == tchNenhuma)
         DispararExcecao(EPixException(QStringLiteral("Chave Inválida: %1").arg(chave)),
                         "EPixException");
-    m_chavePIX = key;
+    // A CNPJ key is kept as the directory holds it: letters upper-cased.
+    m_chavePIX = tipo == tchCNPJ ? Cnpj::Normalizar(key) : key;
     m_tipoChave = tipo;
 }
 

@@ -1,5 +1,7 @@
 #include "pix/PixChave.h"
 
+#include "common/Cnpj.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -12,13 +14,13 @@ bool allDigits(QStringView text)
            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-int digitAt(const QString& text, qsizetype i)
+int digitAt(QStringView text, qsizetype i)
 {
     return text.at(i).unicode() - u'0';
 }
 
 // Modulus-11 check digit over the given weights.
-int checkDigit(const QString& digits, qsizetype count, const int* weights)
+int checkDigit(QStringView digits, qsizetype count, const int* weights)
 {
     int sum = 0;
     for (qsizetype i = 0; i < count; ++i)
@@ -27,14 +29,14 @@ int checkDigit(const QString& digits, qsizetype count, const int* weights)
     return rest < 2 ? 0 : 11 - rest;
 }
 
-bool allSame(const QString& digits)
+bool allSame(QStringView digits)
 {
     return std::all_of(digits.begin(), digits.end(), [&](QChar c) { return c == digits.front(); });
 }
 
 } // namespace
 
-bool CPFValido(const QString& digits)
+bool CPFValido(QStringView digits)
 {
     if (digits.size() != 11 || !allDigits(digits) || allSame(digits))
         return false;
@@ -42,16 +44,6 @@ bool CPFValido(const QString& digits)
     static constexpr int W2[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
     return checkDigit(digits, 9, W1) == digitAt(digits, 9)
            && checkDigit(digits, 10, W2) == digitAt(digits, 10);
-}
-
-bool CNPJValido(const QString& digits)
-{
-    if (digits.size() != 14 || !allDigits(digits) || allSame(digits))
-        return false;
-    static constexpr int W1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    static constexpr int W2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    return checkDigit(digits, 12, W1) == digitAt(digits, 12)
-           && checkDigit(digits, 13, W2) == digitAt(digits, 13);
 }
 
 bool EmailValido(const QString& text)
@@ -64,13 +56,10 @@ bool EmailValido(const QString& text)
 TPixTipoChave DetectarTipoChave(const QString& chave)
 {
     const QString key = chave.trimmed();
-    if (allDigits(key)) {
-        if (key.size() == 11 && CPFValido(key))
-            return tchCPF;
-        if (key.size() == 14 && CNPJValido(key))
-            return tchCNPJ;
-        return tchNenhuma;
-    }
+    if (Cnpj::Valido(key))
+        return tchCNPJ;
+    if (allDigits(key))
+        return key.size() == 11 && CPFValido(key) ? tchCPF : tchNenhuma;
     if (key.startsWith(QLatin1String("+55")) && key.size() == 14 && allDigits(QStringView(key).mid(3)))
         return tchCelular;
     if (key.contains(QLatin1Char('@')))

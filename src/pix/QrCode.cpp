@@ -1,5 +1,6 @@
 #include "pix/QrCode.h"
 
+#include "common/Cnpj.h"
 #include "common/Errors.h"
 #include "pix/BRCode.h"
 #include "pix/PixCD.h"
@@ -7,6 +8,8 @@
 #include "pix/PixChave.h"
 
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,22 +47,31 @@ QString apenasDigitos(const QString& texto)
     return digitos;
 }
 
-// The payer's document check: the count of digits first, then the check digits.
-void validarDocumento(const QString& digitos)
+// The payer's document: an alphanumeric CNPJ is its fourteen letters and
+// digits, upper-cased; anything else counts by its digits alone.
+QString documentoDoDevedor(const QString& documento)
+{
+    const QString cnpj = Cnpj::Normalizar(documento);
+    const bool alfanumerico = std::any_of(cnpj.begin(), cnpj.end(), [](QChar c) { return c.isLetter(); });
+    return alfanumerico && cnpj.size() == 14 ? cnpj : apenasDigitos(documento);
+}
+
+// The payer's document check: the count of characters first, then the check digits.
+void validarDocumento(const QString& documento)
 {
     struct Regra {
         qsizetype tamanho;
-        bool (*valido)(const QString&);
+        bool (*valido)(QStringView);
         const char16_t* tamanhoErrado;
         const char16_t* invalido;
     };
     static const Regra Cpf{11, &CPFValido, u"CPF deve ter 11 dígitos. (Apenas números)", u"CPF inválido."};
-    static const Regra Cnpj{14, &CNPJValido, u"CNPJ deve ter 14 dígitos. (Apenas números)",
+    static const Regra Cnpj{14, &::Cnpj::Valido, u"CNPJ deve ter 14 dígitos. (Apenas números)",
                             u"CNPJ inválido."};
-    const Regra& regra = digitos.size() <= Cpf.tamanho ? Cpf : Cnpj;
-    if (digitos.size() != regra.tamanho)
+    const Regra& regra = documento.size() <= Cpf.tamanho ? Cpf : Cnpj;
+    if (documento.size() != regra.tamanho)
         throw EPixException(QString::fromUtf16(regra.tamanhoErrado));
-    if (!regra.valido(digitos))
+    if (!regra.valido(documento))
         throw EPixException(QString::fromUtf16(regra.invalido));
 }
 
@@ -71,15 +83,15 @@ void preencherDevedor(const TCobranca& cobranca, TPixDevedor& devedor)
     if (nome.isEmpty())
         return;
     devedor.nome = nome.left(MaxNomeDevedor);
-    const QString digitos = apenasDigitos(cobranca.CompradorDocumento);
-    if (digitos.isEmpty())
+    const QString documento = documentoDoDevedor(cobranca.CompradorDocumento);
+    if (documento.isEmpty())
         throw EPixException(
             QStringLiteral("Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ"));
-    validarDocumento(digitos);
-    if (digitos.size() <= 11)
-        devedor.cpf = digitos;
+    validarDocumento(documento);
+    if (documento.size() <= 11)
+        devedor.cpf = documento;
     else
-        devedor.cnpj = digitos;
+        devedor.cnpj = documento;
 }
 
 // A charge's QR: the PSP's copy-and-paste text, or the component's dynamic

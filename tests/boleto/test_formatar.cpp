@@ -1,4 +1,5 @@
 #include "boleto/Formatar.h"
+#include "common/Cnpj.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,19 @@ TEST(Formatar, MascarasDoSistema) {
     for (const auto& caso : casos)
         EXPECT_EQ(FormatarComMascara(caso.mascara, caso.texto), caso.esperado)
             << caso.mascara.toStdString() << " / " << caso.texto.toStdString();
+}
+
+// The boleto and the report printed a CNPJ through these two masks: a clean
+// upper-case number of any length still prints exactly as they printed it.
+TEST(Formatar, CnpjComoNasMascarasDeCnpj) {
+    const QString caracteres = u"12345678ABCD000195"_s;
+    for (qsizetype n = 0; n <= caracteres.size(); ++n) {
+        const QString numero = caracteres.left(n);
+        for (const QString& mascara : {u"!00\\.000\\.000\\/0000\\-00;0; "_s,
+                                       u"!##\\.###\\.###\\/####\\-##;0; "_s})
+            EXPECT_EQ(Cnpj::Formatar(numero), FormatarComMascara(mascara, numero))
+                << numero.toStdString();
+    }
 }
 
 TEST(Formatar, RetiraZerosEsquerda) {

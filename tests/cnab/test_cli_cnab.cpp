@@ -83,6 +83,22 @@ TEST(CliCnab, RemessaDeTitulosJson) {
     EXPECT_EQ(executar({u"remessa"_s, u"--layout"_s, u"300"_s, u"--saida"_s, outro}).status, 2);
 }
 
+TEST(CliCnab, CnpjAlfanumericoNaRemessaENoRelatorio) {
+    QByteArray titulo = tituloJson("341");
+    titulo.replace(R"("Nome": "Empresa",)",
+                   R"("Nome": "Empresa", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12.abc.345/01de-35",)");
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"CB.REM"_s);
+    const Execucao remessa = executar({u"remessa"_s, u"--saida"_s, arquivo}, titulo);
+    ASSERT_EQ(remessa.status, 0) << remessa.erros.toStdString();
+    EXPECT_EQ(bytes(arquivo).mid(402 + 1, 16), "0212ABC34501DE35");
+
+    const Execucao relatorio = executar({u"relatorio"_s, u"-"_s}, titulo);
+    ASSERT_EQ(relatorio.status, 0) << relatorio.erros.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(relatorio.saida)
+                    .contains(u" Nome / CNPJ     : Empresa / 12.ABC.345/01DE-35\n"_s));
+}
+
 TEST(CliCnab, RetornoEmJsonERelatorio) {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(u"CB.RET"_s);

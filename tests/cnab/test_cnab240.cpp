@@ -260,6 +260,19 @@ TEST(Cnab240, CamposLidos) {
     EXPECT_EQ(semU.DataCredito(), 0);
 }
 
+TEST(Cnab240, CnpjAlfanumericoLidoComAsLetras) {
+    TboCobranca cobranca;
+    ASSERT_TRUE(LerRetorno104(
+        cobranca, textos({cabecalhoArquivo().em(19, u"12ABC34501DE35"_s), cabecalhoLote(),
+                          segmentoT(u"1"_s).em(133, u"2"_s).em(134, u"0A1B2C3D4E5F668"_s), segmentoU(),
+                          rodapeLote(), rodapeArquivo()})));
+    ASSERT_EQ(cobranca.Titulos().Count(), 1);
+    const TboTitulo& titulo = cobranca.Titulos().Items(0);
+    EXPECT_EQ(titulo.Cedente().NumeroCPFCGC(), u"12ABC34501DE35"_s);
+    EXPECT_EQ(titulo.Sacado().TipoInscricao(), tiPessoaJuridica);
+    EXPECT_EQ(titulo.Sacado().NumeroCPFCGC(), u"0A1B2C3D4E5F668"_s);
+}
+
 TEST(Cnab240, CabecalhosRecusados) {
     struct Caso {
         QList<Registro> registros;

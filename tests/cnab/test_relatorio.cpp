@@ -79,6 +79,21 @@ TEST(RelatorioTitulos, TituloSoComValorEPartes) {
     EXPECT_EQ(linhas.mid(9), esperado);
 }
 
+TEST(RelatorioTitulos, CnpjAlfanumericoComLetrasNoLugar) {
+    TboCobranca cobranca;
+    TboTitulo t;
+    t.Cedente().setTipoInscricao(tiPessoaJuridica);
+    t.Cedente().setNome(u"Empresa"_s);
+    t.Cedente().setNumeroCPFCGC(u"12.abc.345/01de-35"_s);
+    t.Sacado().setTipoInscricao(tiPessoaJuridica);
+    t.Sacado().setNome(u"Cliente"_s);
+    t.Sacado().setNumeroCPFCGC(u"A1B2C3D4E5F668"_s);
+    cobranca.Titulos().Add(t);
+    const QStringList linhas = relatorio(cobranca);
+    EXPECT_TRUE(linhas.contains(u" Nome / CNPJ     : Empresa / 12.ABC.345/01DE-35"_s));
+    EXPECT_TRUE(linhas.contains(u" Nome / CNPJ     : Cliente / A1.B2C.3D4/E5F6-68"_s));
+}
+
 TEST(RelatorioTitulos, LinhasCondicionais) {
     TboCobranca cobranca;
     TboTitulo t;

@@ -98,6 +98,40 @@ TEST_F(Remessa, EstruturaDoArquivo341) {
     EXPECT_EQ(cobranca.TipoMovimento(), tmRemessa);
 }
 
+// The inscription fields carry an alphanumeric CNPJ's fourteen characters,
+// upper-cased and without punctuation, zero-filled on the left.
+TEST_F(Remessa, CnpjAlfanumericoNosCamposDeInscricao) {
+    struct Campo {
+        TLayoutArquivo layout;
+        const char16_t* banco;
+        int linha;
+        int inicio;
+        const char* esperado;
+    } campos[] = {
+        {laCNAB400, u"341", 1, 2, "0212ABC34501DE35"},
+        {laCNAB400, u"341", 1, 219, "02A1B2C3D4E5F668"},
+        {laCNAB400, u"104", 1, 2, "0212ABC34501DE35"},
+        {laCNAB400, u"104", 1, 219, "02A1B2C3D4E5F668"},
+        {laCNAB240, u"104", 0, 18, "212ABC34501DE35"},
+        {laCNAB240, u"104", 1, 18, "2012ABC34501DE35"},
+        {laCNAB240, u"104", 3, 18, "20A1B2C3D4E5F668"},
+    };
+    for (const Campo& campo : campos) {
+        SCOPED_TRACE(campo.inicio);
+        TboCobranca cobranca;
+        cobranca.setLayoutArquivo(campo.layout);
+        preencher(cobranca, QString::fromUtf16(campo.banco), 1);
+        TboTitulo& titulo = cobranca.Titulos().Items(0);
+        titulo.Cedente().setNumeroCPFCGC(u"12.abc.345/01de-35"_s);
+        titulo.Sacado().setTipoInscricao(tiPessoaJuridica);
+        titulo.Sacado().setNumeroCPFCGC(u"a1b2c3d4e5f668"_s);
+        const QByteArray registro = linhas(gerar(cobranca))[campo.linha];
+        EXPECT_EQ(registro.size(), (campo.layout == laCNAB400 ? 400 : 240) + 1);
+        const QByteArray esperado(campo.esperado);
+        EXPECT_EQ(registro.mid(campo.inicio - 1, esperado.size()), esperado);
+    }
+}
+
 TEST_F(Remessa, Banco653EscreveOLayoutDo341) {
     TboCobranca itau;
     preencher(itau, u"341"_s, 2);

@@ -189,6 +189,15 @@ TEST_F(Retorno, Arquivo104Cnab400UmTituloPorDetalhe) {
     EXPECT_EQ(t.ValorDespesaCobranca(), Money::fromCents(200));
 }
 
+TEST_F(Retorno, CnpjAlfanumericoLidoComAsLetras) {
+    ASSERT_TRUE(ler(comCrLf({cabecalho341(),
+                             detalhe341(u"06"_s, u"00001234"_s, u"151226"_s).em(4, u"12ABC34501DE35"_s),
+                             rodape400()})));
+    ASSERT_EQ(m_cobranca.Titulos().Count(), 1);
+    EXPECT_EQ(m_cobranca.Titulos().Items(0).Cedente().TipoInscricao(), tiPessoaJuridica);
+    EXPECT_EQ(m_cobranca.Titulos().Items(0).Cedente().NumeroCPFCGC(), u"12ABC34501DE35"_s);
+}
+
 TEST_F(Retorno, FinsDeLinhaNaoMudamALeitura) {
     const QList<Registro> registros{cabecalho341(), detalhe341(u"06"_s, u"1"_s, u"151226"_s),
                                     rodape400()};

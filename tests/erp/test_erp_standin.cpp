@@ -45,11 +45,24 @@ TEST(StandinErp, ResourceQueryTakesTheLowestCompanyOfEachCnpjOfTheIntegration)
     EXPECT_EQ(list.items()[0]->TipoModelo(), QStringLiteral("Retorno"));
     EXPECT_TRUE(list.items()[0]->UltNSU().isEmpty());
 
-    // A punctuated CNPJ must not nest folders.
-    std::vector<ResourceRow> punctuated{rows[0]};
-    punctuated[0].storedProcedure = QStringLiteral("11.222.333/0001-81");
-    EXPECT_EQ(TCnpjs::fromRows(punctuated, QStringLiteral("/base")).items()[0]->BaseDirDestinadas(),
-              QStringLiteral("/base/Quintrel/11222333000181/"));
+    // A punctuated CNPJ must not nest folders; an alphanumeric one keeps its
+    // letters, and the record its text unchanged.
+    const struct {
+        const char* cgc;
+        const char* folder;
+    } cases[] = {
+        {"11.222.333/0001-81", "/base/Quintrel/11222333000181/"},
+        {"12ABC34501DE35", "/base/Quintrel/12ABC34501DE35/"},
+        {"12.ABC.345/01DE-35", "/base/Quintrel/12ABC34501DE35/"},
+        {"../..", "/base/Quintrel/_/"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ResourceRow> other{rows[0]};
+        other[0].storedProcedure = QString::fromLatin1(c.cgc);
+        const TCnpjs resources = TCnpjs::fromRows(other, QStringLiteral("/base"));
+        EXPECT_EQ(resources.items()[0]->BaseDirDestinadas(), QString::fromLatin1(c.folder));
+        EXPECT_EQ(resources.items()[0]->CNPJ(), QString::fromLatin1(c.cgc));
+    }
 }
 
 TEST(StandinErp, NextQueryTimeIsThePointerItselfAfterTheMessagesThatMeanWait)

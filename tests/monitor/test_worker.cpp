@@ -38,7 +38,21 @@ struct WarningTrap {
 
 } // namespace
 
-using MonitorWorker = MonitorFixture;
+class MonitorWorker : public MonitorFixture {
+protected:
+    // Company 1 and its resource under another CNPJ text; the resources are
+    // read again with their folders under the returned base.
+    QString comCnpjUm(const QString& cgc)
+    {
+        erp.exec(QStringLiteral("update tavro_fis_empresa set cgc = '%1' where cgc = '%2'").arg(cgc, CnpjUm));
+        erp.exec(QStringLiteral("update tavro_mat_integracao_recurso set stored_procedure = '%1' "
+                                "where stored_procedure = '%2'")
+                     .arg(cgc, CnpjUm));
+        const QString base = erp.dir.filePath(QStringLiteral("base"));
+        resources = TCnpjs::fromRows(loadResources(*login), base);
+        return base;
+    }
+};
 
 TEST_F(MonitorWorker, NextQueryTimeInTheFutureRunsNoCycleAndLogsNothingMore)
 {
@@ -128,12 +142,7 @@ TEST_F(MonitorWorker, TwoWorkersLogWholeLinesAndReleaseTheirConnectionsOnTheirOw
 
 TEST_F(MonitorWorker, FolderFromAPunctuatedCnpjStaysUnderTheBaseAndAFolderThatCannotBeMadeIsHarmless)
 {
-    const QString punctuated = QStringLiteral("11.222.333/0001-81");
-    erp.exec(QStringLiteral("update tavro_fis_empresa set cgc = '%1' where cgc = '%2'").arg(punctuated, CnpjUm));
-    erp.exec(QStringLiteral("update tavro_mat_integracao_recurso set stored_procedure = '%1' where stored_procedure = '%2'")
-                 .arg(punctuated, CnpjUm));
-    const QString base = erp.dir.filePath(QStringLiteral("base"));
-    resources = TCnpjs::fromRows(loadResources(*login), base);
+    const QString base = comCnpjUm(QStringLiteral("11.222.333/0001-81"));
     ThreadPIX& worker = iniciar();
     ASSERT_TRUE(aguardarCiclos(worker, 1));
     EXPECT_TRUE(QDir(base).exists(QStringLiteral("Quintrel/11222333000181/Log/BoletoHibrido")));
@@ -155,6 +164,24 @@ TEST_F(MonitorWorker, FolderFromAPunctuatedCnpjStaysUnderTheBaseAndAFolderThatCa
     ASSERT_TRUE(aguardarCiclos(other, 1));
     EXPECT_EQ(mensagens(CnpjDois).value(0), QStringLiteral("Retorno|44555666000172Thread Iniciada..."));
     EXPECT_FALSE(other.terminouComErro());
+}
+
+TEST_F(MonitorWorker, AlphanumericCnpjNamesTheLogLinesAndTheFolderAndItsTitleIsSettled)
+{
+    const QString cnpj = QStringLiteral("12ABC34501DE35");
+    const QString base = comCnpjUm(cnpj);
+    titulo(1, 7, QStringLiteral("10.50"), txid(1));
+    ASSERT_NO_FATAL_FAILURE(pagar(txid(1), QStringLiteral("10.50"), QStringLiteral("E1234567820261210223000000000001")));
+
+    ThreadPIX& worker = iniciar();
+    ASSERT_TRUE(aguardarCiclos(worker, 1));
+    parar(worker);
+    const QString prefixo = QStringLiteral("Retorno|") + cnpj;
+    const QStringList linhas = mensagens(cnpj);
+    EXPECT_EQ(linhas.value(0), prefixo + QStringLiteral("Thread Iniciada..."));
+    EXPECT_TRUE(linhas.contains(prefixo + QStringLiteral("|Inserindo o Historico"))) << linhas.join(u'\n').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("tavro_fin_titulo_receber_liquidacao")), 1);
+    EXPECT_TRUE(QDir(base).exists(QStringLiteral("Quintrel/12ABC34501DE35/Log/BoletoHibrido")));
 }
 
 TEST_F(MonitorWorker, ResumedTlsSessionsNeverCrossClientIdentities)

@@ -84,6 +84,31 @@ TEST(LinhaDeComando, PdfUmArquivoOuUmPorTituloEPng)
     EXPECT_FALSE(QFile::exists(dir.filePath(u"f.pdf"_s)));
 }
 
+TEST(LinhaDeComando, PdfComCnpjAlfanumerico)
+{
+    QTemporaryDir pasta;
+    const QDir dir(pasta.path());
+    QFile json(dir.filePath(u"titulo.json"_s));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"({"NossoNumero": "11", "Carteira": "109", "DataVencimento": "2027-01-10", "ValorDocumento": "10.00",
+        "Sacado": {"Nome": "Empresa Nova", "TipoInscricao": "tiPessoaJuridica", "NumeroCPFCGC": "12.abc.345/01de-35"},
+        "SacadoAvalista": {"Nome": "Avalista", "NumeroCPFCGC": "A1B2C3D4E5F668"},
+        "Cedente": {"Nome": "Quintrel", "CodigoCedente": "5", "ContaBancaria": {"Banco": {"Codigo": "341"},
+        "CodigoAgencia": "1234", "NumeroConta": "56789"}}})");
+    json.close();
+    const QString pdf = dir.filePath(u"b.pdf"_s);
+    const auto gerado = boleto({u"pdf"_s, u"--saida"_s, pdf, json.fileName()});
+    ASSERT_EQ(gerado.status, 0) << qPrintable(gerado.erro);
+
+    QProcess texto;
+    texto.start(u"pdftotext"_s, {pdf, u"-"_s});
+    texto.waitForFinished();
+    const QString pagina = QString::fromUtf8(texto.readAllStandardOutput());
+    // The Recibo do Pagador and the Ficha de Compensação.
+    EXPECT_EQ(pagina.count(u"CNPJ: 12.ABC.345/01DE-35"_s), 2) << qPrintable(pagina);
+    EXPECT_EQ(pagina.count(u"CNPJ: A1.B2C.3D4/E5F6-68"_s), 2) << qPrintable(pagina);
+}
+
 TEST(Visualizar, JanelaDeVisualizacaoComOTituloDoRelatorio)
 {
     auto titulo = tituloDeTeste();

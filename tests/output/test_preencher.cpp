@@ -283,6 +283,22 @@ TEST(PreencherBoleto, EnderecoDoBeneficiarioEAvalista)
     EXPECT_EQ(texto(*completo, u"txtSacadoAvalistaCPFCGC"), u"CNPJ: 11.222.333/0001-81"_s);
 }
 
+// A CNPJ prints its letters in place, upper-cased, whatever its
+// punctuation; the payer's CPF keeps its own mask.
+TEST(PreencherBoleto, CnpjAlfanumericoDoPagadorEDoAvalista)
+{
+    auto titulo = tituloDeTeste();
+    titulo->Sacado().setTipoInscricao(tiPessoaJuridica);
+    titulo->Sacado().setNumeroCPFCGC(u"12.abc.345/01de-35"_s);
+    titulo->SacadoAvalista().setNome(u"Avalista Ltda"_s);
+    titulo->SacadoAvalista().setNumeroCPFCGC(u"A1B2C3D4E5F668"_s);
+    auto form = preenchido(*titulo);
+    for (const QString& s : {u""_s, u"3"_s}) {
+        EXPECT_EQ(texto(*form, u"txtSacadoCPFCGC"_s + s), u"CNPJ: 12.ABC.345/01DE-35"_s);
+        EXPECT_EQ(texto(*form, u"txtSacadoAvalistaCPFCGC"_s + s), u"CNPJ: A1.B2C.3D4/E5F6-68"_s);
+    }
+}
+
 TEST(PreencherBoleto, DiferencasDosOutrosFormularios)
 {
     auto banestes = tituloDeTeste(u"021"_s);

@@ -248,6 +248,12 @@ TEST(PixChave, DetectsEachKeyType)
         {"123e4567-e89b-12d3-a456-426614174000", tchAleatoria},
         {"123e4567_e89b-12d3-a456-426614174000", tchNenhuma},
         {"  52998224725  ", tchCPF},
+        {"12ABC34501DE35", tchCNPJ},
+        {" 12abc34501de35 ", tchCNPJ},
+        {"A1B2C3D4E5F668", tchCNPJ},
+        {"12ABC34501DE36", tchNenhuma},
+        {"12.ABC.345/01DE-35", tchNenhuma},
+        {"11.222.333/0001-81", tchNenhuma},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectarTipoChave(QString::fromLatin1(c.key)), c.type) << c.key;
@@ -256,6 +262,9 @@ TEST(PixChave, DetectsEachKeyType)
     psp.SetChavePIX(QStringLiteral(" fulano@example.com "));
     EXPECT_EQ(psp.ChavePIX(), QStringLiteral("fulano@example.com"));
     EXPECT_EQ(psp.TipoChave(), tchEmail);
+    psp.SetChavePIX(QStringLiteral("12abc34501de35"));
+    EXPECT_EQ(psp.ChavePIX(), QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(psp.TipoChave(), tchCNPJ);
     try {
         psp.SetChavePIX(QStringLiteral("xyz"));
         FAIL() << "invalid key accepted";

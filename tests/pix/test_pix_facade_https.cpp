@@ -435,6 +435,15 @@ TEST_F(PixFacade, PayerRule)
         {"Fulano", "529.982.247-24", nullptr, nullptr, "CPF inválido."},
         {"Empresa", "1122233300018", nullptr, nullptr, "CNPJ deve ter 14 dígitos. (Apenas números)"},
         {"Empresa", "11222333000182", nullptr, nullptr, "CNPJ inválido."},
+        // Alphanumeric CNPJs: fourteen letters and digits, sent upper-case.
+        {"Empresa Nova", "12ABC34501DE35", nullptr, "12ABC34501DE35", nullptr},
+        {"Empresa Nova", "12.abc.345/01de-35", nullptr, "12ABC34501DE35", nullptr},
+        {"Empresa Nova", "12ABC34501DE36", nullptr, nullptr, "CNPJ inválido."},
+        {"Empresa Nova", "12ABC34501DE3X", nullptr, nullptr, "CNPJ inválido."},
+        // Without fourteen letters and digits, the letters still do not count.
+        {"Fulano", "CPF 529.982.247-25 X", "52998224725", nullptr, nullptr},
+        {"Empresa Nova", "2ABC34501DE35", nullptr, nullptr, "CPF deve ter 11 dígitos. (Apenas números)"},
+        {"Fulano", "ABC", nullptr, nullptr, "Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.documento);
@@ -466,6 +475,27 @@ TEST_F(PixFacade, PayerRule)
                        QString::fromUtf8(c.cpf ? c.cpf : c.cnpj));
         EXPECT_EQ(corpo.value(QStringLiteral("devedor")).toObject(), devedor);
     }
+}
+
+TEST_F(PixFacade, AlphanumericCnpjAsTheKeyAndAsThePayerOfADueDateCharge)
+{
+    TConfiguracaoPix c = configuracao();
+    c.ChavePIX = QStringLiteral("12abc34501de35");
+    TCobranca cobranca;
+    cobranca.Vencimento = DayCount::encode(2026, 12, 31);
+    cobranca.ValorOriginal = 10;
+    cobranca.CompradorNome = QStringLiteral("Empresa Nova Ltda");
+    cobranca.CompradorDocumento = QStringLiteral("a1.b2c.3d4/e5f6-68");
+    TDadosQrCode dados;
+    TFQrCode::CriarCobranca(c, cobranca, dados);
+    EXPECT_FALSE(dados.IdTX.isEmpty());
+    ASSERT_EQ(s_server->received().size(), 2);
+    EXPECT_EQ(s_server->received()[1].method, QStringLiteral("PUT"));
+    const QJsonObject corpo = json(s_server->received()[1].body);
+    EXPECT_EQ(corpo.value(QStringLiteral("chave")).toString(), QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(corpo.value(QStringLiteral("devedor")).toObject(),
+              (QJsonObject{{QStringLiteral("cnpj"), QStringLiteral("A1B2C3D4E5F668")},
+                           {QStringLiteral("nome"), QStringLiteral("Empresa Nova Ltda")}}));
 }
 
 // ---------------------------------------------------------------- due-date charges

@@ -42,7 +42,7 @@ constexpr Campo kDetalhe[] = {
     texto(
         2, 2, [](const C& c) { return Inscricao400(c.titulo.Cedente().TipoInscricao()); },
         Formato::Numerico),
-    numerico(4, 14, [](const C& c) { return c.titulo.Cedente().NumeroCPFCGC(); }),
+    numerico(4, 14, NumeroInscricaoCedente),
     numerico(18, 4, [](const C& c) { return conta(c).CodigoAgencia(); }),
     numerico(22, 11, [](const C& c) { return conta(c).NumeroConta(); }),
     texto(33, 1, [](const C& c) { return conta(c).DigitoConta(); }),
@@ -72,7 +72,7 @@ constexpr Campo kDetalhe[] = {
     texto(
         219, 2, [](const C& c) { return Inscricao400(c.titulo.Sacado().TipoInscricao()); },
         Formato::Numerico),
-    numerico(221, 14, [](const C& c) { return c.titulo.Sacado().NumeroCPFCGC(); }),
+    numerico(221, 14, NumeroInscricaoSacado),
     texto(235, 40, [](const C& c) { return c.titulo.Sacado().Nome(); }),
     texto(275, 40, [](const C& c) { return EnderecoCompleto(c.titulo); }),
     texto(315, 12, [](const C& c) { return c.titulo.Sacado().Endereco().Bairro(); }),

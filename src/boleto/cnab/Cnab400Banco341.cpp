@@ -74,7 +74,7 @@ constexpr Campo kDetalhe[] = {
     texto(
         2, 2, [](const C& c) { return Inscricao400(c.titulo.Cedente().TipoInscricao()); },
         Formato::Numerico),
-    numerico(4, 14, [](const C& c) { return c.titulo.Cedente().NumeroCPFCGC(); }),
+    numerico(4, 14, NumeroInscricaoCedente),
     numerico(18, 4, [](const C& c) { return conta(c).CodigoAgencia(); }),
     literal(22, 2, u"00"),
     numerico(24, 5, [](const C& c) { return conta(c).NumeroConta(); }),
@@ -108,7 +108,7 @@ constexpr Campo kDetalhe[] = {
     texto(
         219, 2, [](const C& c) { return Inscricao400(c.titulo.Sacado().TipoInscricao()); },
         Formato::Numerico),
-    numerico(221, 14, [](const C& c) { return c.titulo.Sacado().NumeroCPFCGC(); }),
+    numerico(221, 14, NumeroInscricaoSacado),
     texto(235, 30, [](const C& c) { return c.titulo.Sacado().Nome(); }),
     brancos(265, 10),
     texto(275, 40, [](const C& c) { return EnderecoCompleto(c.titulo); }),

@@ -3,6 +3,7 @@
 #include "boleto/BancoRegras.h"
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
+#include "common/Cnpj.h"
 #include "common/Errors.h"
 
 #include <QStringBuilder>
@@ -93,6 +94,14 @@ TTipoInscricao InscricaoDoRetorno(QStringView codigo, QStringView fisica, QStrin
     if (codigo == juridica)
         return tiPessoaJuridica;
     return tiOutro;
+}
+
+QString NumeroInscricaoCedente(const ContextoRemessa& contexto) {
+    return Cnpj::Normalizar(contexto.titulo.Cedente().NumeroCPFCGC());
+}
+
+QString NumeroInscricaoSacado(const ContextoRemessa& contexto) {
+    return Cnpj::Normalizar(contexto.titulo.Sacado().NumeroCPFCGC());
 }
 
 QString EnderecoCompleto(const TboTitulo& titulo) {

@@ -88,6 +88,13 @@ void LerDetalhes400(TboCobranca& cobranca, const QStringList& retorno, TboTitulo
 QString Inscricao400(TTipoInscricao tipo);
 TTipoInscricao InscricaoDoRetorno(QStringView codigo, QStringView fisica, QStringView juridica);
 
+// The beneficiary's and the payer's tax number as an inscription field
+// carries it: letters and digits upper-cased, punctuation dropped, so that
+// an alphanumeric CNPJ keeps its letters; a CPF or a numeric CNPJ passes
+// unchanged.
+QString NumeroInscricaoCedente(const ContextoRemessa& contexto);
+QString NumeroInscricaoSacado(const ContextoRemessa& contexto);
+
 // Street, number and complement separated by one blank.
 QString EnderecoCompleto(const TboTitulo& titulo);
 

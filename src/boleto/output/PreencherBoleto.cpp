@@ -5,6 +5,7 @@
 #include "boleto/TboTitulo.h"
 #include "boleto/output/FormatoBoleto.h"
 #include "boleto/output/QrCodeImagem.h"
+#include "common/Cnpj.h"
 #include "common/Errors.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace {
 
 const QString kMascaraCEP = u"00000-000;0; "_s;
 const QString kMascaraCPF = u"!000\\.000\\.000\\-00;0; "_s;
-const QString kMascaraCNPJ = u"!00\\.000\\.000\\/0000\\-00;0; "_s;
 
 // How the region headers are filled.
 enum class Cabecalho {
@@ -150,7 +150,7 @@ QString documentoPagador(const TboPessoa& p)
     case tiPessoaFisica:
         return u"CPF: "_s + FormatarComMascara(kMascaraCPF, p.NumeroCPFCGC());
     case tiPessoaJuridica:
-        return u"CNPJ: "_s + FormatarComMascara(kMascaraCNPJ, p.NumeroCPFCGC());
+        return u"CNPJ: "_s + Cnpj::Formatar(p.NumeroCPFCGC());
     case tiOutro:
         break;
     }
@@ -454,7 +454,7 @@ private:
                 definir(u"lblSacadoAvalista"_s + s, {});
             definir(u"txtSacadoAvalistaNome"_s + s, tem ? avalista.Nome().toUpper() : QString());
             definir(u"txtSacadoAvalistaCPFCGC"_s + s,
-                    tem ? u"CNPJ: "_s + FormatarComMascara(kMascaraCNPJ, avalista.NumeroCPFCGC())
+                    tem ? u"CNPJ: "_s + Cnpj::Formatar(avalista.NumeroCPFCGC())
                         : QString());
         }
 

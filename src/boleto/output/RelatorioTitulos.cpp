@@ -3,6 +3,7 @@
 #include "boleto/Formatar.h"
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
+#include "common/Cnpj.h"
 
 
 namespace {
@@ -77,16 +78,24 @@ constexpr TextoDeOcorrencia kOcorrencias[] = {
     {toRetornoOutrasOcorrencias, u"Outra ocorrência de retorno"},
 };
 
+QString numeroCPF(const QString& numero) {
+    return FormatarComMascara(u"!###\\.###\\.###\\.###\\-##;0; ", numero);
+}
+
+QString numeroComoEsta(const QString& numero) {
+    return numero;
+}
+
 struct TextoDeInscricao {
     TTipoInscricao tipo;
     const char16_t* rotulo;
-    const char16_t* mascara; // nullptr: the number as it is
+    QString (*numero)(const QString&);
 };
 
 constexpr TextoDeInscricao kInscricoes[] = {
-    {tiPessoaFisica, u" Nome / CPF      : ", u"!###\\.###\\.###\\.###\\-##;0; "},
-    {tiPessoaJuridica, u" Nome / CNPJ     : ", u"!##\\.###\\.###\\/####\\-##;0; "},
-    {tiOutro, u" Nome / Inscrição: ", nullptr},
+    {tiPessoaFisica, u" Nome / CPF      : ", numeroCPF},
+    {tiPessoaJuridica, u" Nome / CNPJ     : ", Cnpj::Formatar},
+    {tiOutro, u" Nome / Inscrição: ", numeroComoEsta},
 };
 
 // Eight digits, so that a whole CEP is shown.
@@ -100,11 +109,8 @@ void linhasDaPessoa(QStringList& linhas, const TboPessoa& pessoa) {
     for (const TextoDeInscricao& inscricao : kInscricoes) {
         if (inscricao.tipo != pessoa.TipoInscricao())
             continue;
-        const QString numero = inscricao.mascara
-                                   ? FormatarComMascara(inscricao.mascara, pessoa.NumeroCPFCGC())
-                                   : pessoa.NumeroCPFCGC();
         linhas.append(QString::fromUtf16(inscricao.rotulo) + pessoa.Nome() + QStringLiteral(" / ") +
-                      numero);
+                      inscricao.numero(pessoa.NumeroCPFCGC()));
     }
     const TboEndereco& e = pessoa.Endereco();
     if (presente(e.Rua() + e.Numero() + e.Complemento() + e.Bairro() + e.Cidade() + e.Estado() +
