@@ -6,6 +6,7 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -30,7 +31,11 @@ QString driverLabel(const QString& driver)
 
 QString messageOf(const QSqlError& error)
 {
-    QString message = error.databaseText().trimmed();
+    // The server's own reason: its first line, without a severity prefix
+    // (PostgreSQL adds context lines and "ERROR:").
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
+    QString message = error.databaseText().trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    message.remove(severity);
     if (message.isEmpty())
         message = error.driverText().trimmed();
     if (message.isEmpty())

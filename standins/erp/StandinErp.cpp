@@ -67,9 +67,10 @@ void withDatabase(const StandinErp::Destino& destino, bool mustExist, const std:
 
 void run(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
+    // A statement without values runs as it is: PostgreSQL prepares no DDL.
     QSqlQuery query(db);
-    bool ok = query.prepare(sql);
-    if (ok) {
+    bool ok = values.isEmpty() ? query.exec(sql) : query.prepare(sql);
+    if (ok && !values.isEmpty()) {
         for (const QVariant& value : values)
             query.addBindValue(value);
         ok = query.exec();
@@ -148,7 +149,7 @@ void addUser(const Destino& destino, const QString& name, const QString& passwor
             // in quoted by the driver.
             QSqlField literal(QStringLiteral("senha"), QMetaType(QMetaType::QString));
             literal.setValue(password);
-            const QString role = db.driver()->escapeIdentifier(name.toLower(), QSqlDriver::TableName);
+            const QString role = db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
             run(db, QStringLiteral("create role %1 login noinherit password %2 in role tavro_user")
                         .arg(role, db.driver()->formatValue(literal)));
         });

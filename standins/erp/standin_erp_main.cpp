@@ -1,10 +1,13 @@
 // quintrel-erp-standin: makes a stand-in ERP database with demo data.
 //
-//   quintrel-erp-standin <file> [--user NAME] [--alias NAME]
+//   quintrel-erp-standin <file | postgresql://host:port/database> [--user NAME] [--alias NAME]
 //
 // The user's password comes from $QUINTREL_ERP_PASSWORD or, when that is not
 // set, from the first line of standard input; it never goes on the command
-// line. --alias adds NAME=sqlite:<file> to the connection settings file.
+// line. On PostgreSQL the database is created by the superuser named by
+// $PGUSER with the password $PGPASSWORD, and the role the connection set-up
+// enables takes the role password of the connection settings file. --alias
+// adds NAME=<target> to the connection settings file.
 #include "StandinErp.h"
 
 #include "common/Errors.h"
@@ -16,12 +19,14 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
+#include <QUrl>
 
 namespace {
 
 int usage()
 {
-    QTextStream(stderr) << "uso: quintrel-erp-standin <arquivo> [--user NOME] [--alias NOME]\n";
+    QTextStream(stderr) << "uso: quintrel-erp-standin <arquivo | postgresql://host:porta/banco> [--user NOME] "
+                           "[--alias NOME]\n";
     return 2;
 }
 
@@ -46,7 +51,22 @@ int main(int argc, char** argv)
     }
     if (file.isEmpty())
         return usage();
-    file = QFileInfo(file).absoluteFilePath();
+    const QUrl url(file, QUrl::StrictMode);
+    const bool postgres = url.isValid() && url.scheme() == QLatin1String("postgresql");
+    StandinErp::Destino destino(QString{});
+    if (postgres) {
+        StandinErp::ServidorPg servidor;
+        servidor.host = url.host();
+        servidor.port = url.port(5432);
+        servidor.adminUser = qEnvironmentVariable("PGUSER");
+        servidor.adminPassword = qEnvironmentVariable("PGPASSWORD");
+        destino = StandinErp::Destino::postgres(servidor, url.path().mid(1));
+        if (destino.database.isEmpty() || servidor.adminUser.isEmpty())
+            return usage();
+    } else {
+        file = QFileInfo(file).absoluteFilePath();
+        destino = StandinErp::Destino(file);
+    }
 
     const QString password = readErpPassword();
     if (password.isEmpty()) {
@@ -54,9 +74,10 @@ int main(int argc, char** argv)
         return 1;
     }
     try {
-        StandinErp::createDatabase(file);
-        StandinErp::addUser(file, user, password);
-        StandinErp::addDemoData(file);
+        StandinErp::createDatabase(destino);
+        StandinErp::setRolePassword(destino, ErpSettings::fromFile(ErpSettings::defaultFilePath()).rolePassword());
+        StandinErp::addUser(destino, user, password);
+        StandinErp::addDemoData(destino);
     } catch (const Error& error) {
         QTextStream(stderr) << error.message() << '\n';
         return 1;
@@ -67,7 +88,7 @@ int main(int argc, char** argv)
         const QString settingsPath = ErpSettings::defaultFilePath();
         QDir().mkpath(QFileInfo(settingsPath).absolutePath());
         QSettings settings(settingsPath, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("aliases/") + alias, QStringLiteral("sqlite:") + file);
+        settings.setValue(QStringLiteral("aliases/") + alias, postgres ? file : QStringLiteral("sqlite:") + file);
         settings.sync();
         out << "Banco " << alias << " registrado em " << settingsPath << '\n';
     }

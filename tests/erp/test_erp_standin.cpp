@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace {
 
 QString pointer(const QDateTime& time)
@@ -23,15 +25,36 @@ const ResourceRow* findResource(const std::vector<ResourceRow>& rows, const QStr
     return nullptr;
 }
 
+// The stand-in ERP's contract, the same on SQLite and on PostgreSQL.
+class StandinErpContract : public ::testing::TestWithParam<ErpTestDatabase::Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == ErpTestDatabase::Backend::Postgres)
+            SKIP_WITHOUT_POSTGRES();
+        erp = std::make_unique<ErpTestDatabase>(GetParam());
+        connection = erp->connection();
+        connection->Open();
+    }
+
+    std::unique_ptr<ErpTestDatabase> erp;
+    std::unique_ptr<ErpConnection> connection;
+};
+
 } // namespace
 
-TEST(StandinErp, ResourceQueryTakesTheLowestCompanyOfEachCnpjOfTheIntegration)
+INSTANTIATE_TEST_SUITE_P(Bancos, StandinErpContract,
+                         ::testing::Values(ErpTestDatabase::Backend::Sqlite, ErpTestDatabase::Backend::Postgres),
+                         [](const auto& nome) {
+                             return nome.param == ErpTestDatabase::Backend::Sqlite ? "SQLite" : "PostgreSQL";
+                         });
+
+TEST_P(StandinErpContract, ResourceQueryTakesTheLowestCompanyOfEachCnpjOfTheIntegration)
 {
-    ErpTestDatabase erp;
-    auto connection = erp.connection();
-    connection->Open();
-    const std::vector<ResourceRow> rows = loadResources(*connection);
+    std::vector<ResourceRow> rows = loadResources(*connection);
     ASSERT_EQ(rows.size(), 2u);
+    std::sort(rows.begin(), rows.end(),
+              [](const ResourceRow& a, const ResourceRow& b) { return a.idIntegracaoRecurso < b.idIntegracaoRecurso; });
     EXPECT_EQ(rows[0].idIntegracaoRecurso, QStringLiteral("10"));
     EXPECT_EQ(rows[0].codigoEmpresa, QStringLiteral("1"));
     EXPECT_EQ(rows[0].storedProcedure, QStringLiteral("11222333000181"));
@@ -65,11 +88,8 @@ TEST(StandinErp, ResourceQueryTakesTheLowestCompanyOfEachCnpjOfTheIntegration)
     }
 }
 
-TEST(StandinErp, NextQueryTimeIsThePointerItselfAfterTheMessagesThatMeanWait)
+TEST_P(StandinErpContract, NextQueryTimeIsThePointerItselfAfterTheMessagesThatMeanWait)
 {
-    ErpTestDatabase erp;
-    auto connection = erp.connection();
-    connection->Open();
     const QDateTime stored(QDate(2026, 12, 1), QTime(8, 0, 0));
     const QString atPointer = pointer(stored);
     const QString afterFrequency = pointer(stored.addSecs(5 * 60));
@@ -86,9 +106,9 @@ TEST(StandinErp, NextQueryTimeIsThePointerItselfAfterTheMessagesThatMeanWait)
         {"", afterFrequency},
     };
     for (const auto& c : cases) {
-        erp.exec(QStringLiteral("update tavro_mat_integracao_recurso set ponteiro_integracao = '%1', frequencia = 5, "
-                                "ultima_mensagem = '%2' where id_integracao_recurso = 10")
-                     .arg(atPointer, QString::fromUtf8(c.message)));
+        erp->exec(QStringLiteral("update %3 set ponteiro_integracao = '%1', frequencia = 5, "
+                                 "ultima_mensagem = '%2' where id_integracao_recurso = 10")
+                      .arg(atPointer, QString::fromUtf8(c.message), erp->t("tavro_mat.integracao_recurso")));
         const std::vector<ResourceRow> rows = loadResources(*connection);
         const ResourceRow* row = findResource(rows, QStringLiteral("10"));
         ASSERT_NE(row, nullptr);
@@ -96,16 +116,17 @@ TEST(StandinErp, NextQueryTimeIsThePointerItselfAfterTheMessagesThatMeanWait)
     }
 }
 
-TEST(StandinErp, OpenTitlesAreUnsettledRecentPixTitlesWithExactLocationIds)
+TEST_P(StandinErpContract, OpenTitlesAreUnsettledRecentPixTitlesWithExactLocationIds)
 {
-    ErpTestDatabase erp;
-    auto connection = erp.connection();
-    connection->Open();
-    erp.exec(QStringLiteral("update tavro_fin_titulo_receber set qr_code_id_location = 9007199254740993 "
-                            "where sequencial_titulo_receber = 1001"));
-    const ErpRows rows = connection->query(ErpStatement::BuscaTitulosPix,
-                                           {ErpBind::text(QStringLiteral("codigo_empresa"), QStringLiteral("1"))});
+    erp->exec(QStringLiteral("update %1 set qr_code_id_location = 9007199254740993 "
+                             "where sequencial_titulo_receber = 1001")
+                  .arg(erp->t("tavro_fin.titulo_receber")));
+    ErpRows rows = connection->query(ErpStatement::BuscaTitulosPix,
+                                     {ErpBind::text(QStringLiteral("codigo_empresa"), QStringLiteral("1"))});
     ASSERT_EQ(rows.size(), 2u);
+    std::sort(rows.begin(), rows.end(), [](const ErpRow& a, const ErpRow& b) {
+        return a.integer(QStringLiteral("sequencial_titulo_receber")) < b.integer(QStringLiteral("sequencial_titulo_receber"));
+    });
     EXPECT_EQ(rows[0].integralText(QStringLiteral("sequencial_titulo_receber")), QStringLiteral("1001"));
     EXPECT_EQ(rows[0].integralText(QStringLiteral("qr_code_id_location")), QStringLiteral("9007199254740993"));
     EXPECT_EQ(rows[1].integralText(QStringLiteral("qr_code_id_location")), QStringLiteral("12345678"));
@@ -113,12 +134,9 @@ TEST(StandinErp, OpenTitlesAreUnsettledRecentPixTitlesWithExactLocationIds)
     EXPECT_EQ(rows[1].integer(QStringLiteral("id_instrucao_liquida_bolecode")), 9);
 }
 
-TEST(StandinErp, SettlementRecordsThePaymentSetsTheSettlementDateAndRefusesRepeats)
+TEST_P(StandinErpContract, SettlementRecordsThePaymentSetsTheSettlementDateAndRefusesRepeats)
 {
-    ErpTestDatabase erp;
-    StandinErp::setHistorySequenceNext(erp.path, 12345678);
-    auto connection = erp.connection();
-    connection->Open();
+    StandinErp::setHistorySequenceNext(erp->destino, 12345678);
 
     const ErpRows sequence = connection->query(ErpStatement::SequenciaHistorico);
     ASSERT_EQ(sequence.size(), 1u);
@@ -154,10 +172,13 @@ TEST(StandinErp, SettlementRecordsThePaymentSetsTheSettlementDateAndRefusesRepea
                              ErpBind::number(QStringLiteral("p_valor_aberto"), 10.5)});
     };
     settle(1002, QStringLiteral("E2E-1"));
-    EXPECT_TRUE(erp.scalar(QStringLiteral("select data_baixa from tavro_fin_titulo_receber where sequencial_titulo_receber = 1002"))
+    EXPECT_TRUE(erp->scalar(QStringLiteral("select data_baixa from %1 where sequencial_titulo_receber = 1002")
+                                .arg(erp->t("tavro_fin.titulo_receber")))
                     .toString()
                     .startsWith(QStringLiteral("2026-12-11")));
-    EXPECT_EQ(erp.scalar(QStringLiteral("select json_retorno from tavro_fin_titulo_receber_hist_bolecode")).toString(), payload);
+    EXPECT_EQ(erp->scalar(QStringLiteral("select json_retorno from ") + erp->t("tavro_fin.titulo_receber_hist_bolecode"))
+                  .toString(),
+              payload);
     EXPECT_TRUE(connection->query(ErpStatement::ValorAberto, {ErpBind::number(QStringLiteral("pSequencialTitulo"), 1002)}).empty());
 
     const struct {
@@ -177,21 +198,18 @@ TEST(StandinErp, SettlementRecordsThePaymentSetsTheSettlementDateAndRefusesRepea
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(r.refusal))) << error.message().toStdString();
         }
     }
-    EXPECT_EQ(erp.scalar(QStringLiteral("select count(*) from tavro_fin_titulo_receber_liquidacao")).toInt(), 1);
+    EXPECT_EQ(erp->scalar(QStringLiteral("select count(*) from ") + erp->t("tavro_fin.titulo_receber_liquidacao")).toInt(), 1);
 }
 
-TEST(StandinErp, ErrorRecordMovesThePointerOneHourAhead)
+TEST_P(StandinErpContract, ErrorRecordMovesThePointerOneHourAhead)
 {
-    ErpTestDatabase erp;
-    auto connection = erp.connection();
-    connection->Open();
     const QDateTime before = QDateTime::currentDateTime();
     EXPECT_EQ(connection->execute(ErpStatement::RegistraErro,
                                   {ErpBind::text(QStringLiteral("xMotivo"), QStringLiteral("|EXCEPTION: falhou")),
                                    ErpBind::integer(QStringLiteral("id"), 10)}),
               1);
-    const QString stored = erp.scalar(QStringLiteral("select ponteiro_integracao from tavro_mat_integracao_recurso "
-                                                     "where id_integracao_recurso = 10"))
+    const QString stored = erp->scalar(QStringLiteral("select ponteiro_integracao from %1 where id_integracao_recurso = 10")
+                                           .arg(erp->t("tavro_mat.integracao_recurso")))
                                .toString();
     const QDateTime pointerTime = QDateTime::fromString(stored, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     ASSERT_TRUE(pointerTime.isValid()) << stored.toStdString();

@@ -1,6 +1,8 @@
 #include "erp/ErpStatements.h"
 #include "golden_oracle.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -51,17 +53,39 @@ TEST(ErpStatements, RoleStatementWithTheDefaultPasswordIsTheErpText)
               QStringLiteral("SET ROLE TAVRO_USER IDENTIFIED BY MWZ280394057R3PLK9907BY835560"));
 }
 
-TEST(ErpStatements, StandInDialectHasEveryStatementWithTheSameBinds)
+TEST(ErpStatements, EveryDialectHasTheSameStatementsWithTheSameBinds)
 {
-    for (const GoldenStatement& golden : goldenOracleStatements()) {
-        const QString name = QString::fromLatin1(golden.name);
-        SCOPED_TRACE(golden.name);
-        ASSERT_TRUE(ErpStatement::exists(ErpDialect::Sqlite, name));
-        EXPECT_EQ(bindNames(ErpStatement::text(ErpDialect::Sqlite, name)),
-                  bindNames(ErpStatement::text(ErpDialect::Oracle, name)));
+    const auto files = [](ErpDialect dialect) {
+        QSet<QString> names;
+        for (const QString& file : QDir(QStringLiteral(":/erp/sql/") + ErpStatement::dialectFolder(dialect)).entryList())
+            names.insert(QFileInfo(file).completeBaseName());
+        return names;
+    };
+    QSet<QString> oracle{ErpStatement::SetRole};
+    for (const GoldenStatement& golden : goldenOracleStatements())
+        oracle.insert(QString::fromLatin1(golden.name));
+    EXPECT_EQ(files(ErpDialect::Oracle), oracle);
+    EXPECT_EQ(files(ErpDialect::Postgresql), oracle);
+    // SQLite has no roles, so no look-alike of the role statement (it would
+    // carry the password), and it checks its users itself.
+    QSet<QString> sqlite = oracle;
+    sqlite.remove(ErpStatement::SetRole);
+    sqlite.insert(QStringLiteral("logon"));
+    EXPECT_EQ(files(ErpDialect::Sqlite), sqlite);
+
+    for (const QString& name : oracle) {
+        SCOPED_TRACE(name.toStdString());
+        const QSet<QString> binds = bindNames(ErpStatement::text(ErpDialect::Oracle, name));
+        if (name == ErpStatement::SetRole) {
+            // Oracle's role statement takes no binds, its password is pasted
+            // after it; PostgreSQL's takes the password as a bind.
+            EXPECT_TRUE(binds.isEmpty());
+            EXPECT_EQ(bindNames(ErpStatement::text(ErpDialect::Postgresql, name)), QSet<QString>{QStringLiteral("senha")});
+            continue;
+        }
+        EXPECT_EQ(bindNames(ErpStatement::text(ErpDialect::Postgresql, name)), binds);
+        EXPECT_EQ(bindNames(ErpStatement::text(ErpDialect::Sqlite, name)), binds);
     }
-    // No look-alike of the role statement: it would carry the password.
-    EXPECT_FALSE(ErpStatement::exists(ErpDialect::Sqlite, ErpStatement::SetRole));
 }
 
 TEST(ErpStatements, OnlyTheHistoryInsertAndTheSettlementAreNotRepeated)

@@ -33,6 +33,8 @@ protected:
     static inline const QString CnpjUm = QStringLiteral("11222333000181");
     static inline const QString CnpjDois = QStringLiteral("44555666000172");
 
+    explicit MonitorFixture(ErpTestDatabase::Backend backend = ErpTestDatabase::Backend::Sqlite) : erp(backend) {}
+
     ErpTestDatabase erp;
     QTemporaryDir pspDir;
     StandinPki pki;
@@ -45,16 +47,17 @@ protected:
 
     void SetUp() override
     {
+        if (erp.destino.isPostgres())
+            SKIP_WITHOUT_POSTGRES();
         pki = StandinPki::create(pspDir.filePath(QStringLiteral("pki")));
         psp = std::make_unique<StandinPsp>(StandinPspConfig::withPki(pki, ClientId, ClientSecret, true));
         ASSERT_TRUE(psp->start());
 
-        erp.exec(QStringLiteral("delete from tavro_fin_titulo_receber"));
-        erp.exec(QStringLiteral("update tavro_fin_parametros_cobranca set qr_code_client_id = '%1', "
-                                "qr_code_client_secret = '%2', qr_code_caminho_certificado = '%3', "
-                                "qr_code_caminho_arq_key = '%4'")
-                     .arg(QString::fromUtf8(ClientId), QString::fromUtf8(ClientSecret), pki.clientCertificate,
-                          pki.clientKey));
+        erp.exec(QStringLiteral("delete from ") + erp.t("tavro_fin.titulo_receber"));
+        erp.exec(QStringLiteral("update %1 set qr_code_client_id = '%2', qr_code_client_secret = '%3', "
+                                "qr_code_caminho_certificado = '%4', qr_code_caminho_arq_key = '%5'")
+                     .arg(erp.t("tavro_fin.parametros_cobranca"), QString::fromUtf8(ClientId),
+                          QString::fromUtf8(ClientSecret), pki.clientCertificate, pki.clientKey));
         login = erp.connection();
         login->Open();
         QObject::connect(&log, &MonitorLog::lineAppended, &log, [this](const QString& line) { lines << line; });
@@ -67,8 +70,10 @@ protected:
 
     void TearDown() override
     {
-        dispatcher->stopAll();
-        psp->stop();
+        if (dispatcher)
+            dispatcher->stopAll();
+        if (psp)
+            psp->stop();
     }
 
     // An open title of company 1 on account 100 (bank 341), due today, whose
@@ -76,7 +81,7 @@ protected:
     void titulo(qint64 sequencial, qint64 idLocation, const QString& valor, const QString& txid = {},
                 int empresa = 1, int conta = 100)
     {
-        erp.exec(QStringLiteral("insert into tavro_fin_titulo_receber (sequencial_titulo_receber, numero_titulo, "
+        erp.exec(QStringLiteral("insert into %7 (sequencial_titulo_receber, numero_titulo, "
                                 "codigo_empresa, codigo_banco, sequencial_conta_corrente, id_especie_cobranca, "
                                 "valor_titulo, data_vencimento, qr_code_id_location) values "
                                 "(%1, 'NF-%1', %2, 341, %3, 1, %4, '%5', %6)")
@@ -84,7 +89,8 @@ protected:
                      .arg(empresa)
                      .arg(conta)
                      .arg(valor, QDate::currentDate().toString(Qt::ISODate))
-                     .arg(idLocation));
+                     .arg(idLocation)
+                     .arg(erp.t("tavro_fin.titulo_receber")));
         if (!txid.isEmpty()) {
             ASSERT_TRUE(psp->addCharge(idLocation, txid, valor));
         }

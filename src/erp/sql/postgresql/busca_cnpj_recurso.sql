@@ -19,7 +19,7 @@ select dfe.id_integracao_recurso
              , r.ponteiro_integracao
              , r.frequencia
              , r.ultima_mensagem
-             , to_timestamp(nullif(r.ponteiro_integracao, ''), 'DD/MM/YYYY HH24:MI:SS')::timestamp
+             , cast(to_timestamp(nullif(r.ponteiro_integracao, ''), 'DD/MM/YYYY HH24:MI:SS') as timestamp)
                + r.frequencia * interval '1 minute' proxima_consulta
              , case when (r.ultima_mensagem like '%Rejeição%') or (r.ultima_mensagem like '%137|Nenhum documento localizado%') or (r.ultima_mensagem like 'EXCEPTION') then 1
                     else 0
