@@ -52,9 +52,27 @@ StandinPgCluster::StandinPgCluster() : m_bin(binaries()), m_asPostgres(::geteuid
 
 StandinPgCluster::~StandinPgCluster()
 {
+    if (m_detached)
+        return;
     stop();
     if (!m_folder.isEmpty())
         QDir(m_folder).removeRecursively();
+}
+
+void StandinPgCluster::attach(const QString& folder, int port, const QString& adminPassword)
+{
+    m_folder = folder;
+    m_port = port;
+    m_adminPassword = adminPassword;
+    m_running = true;
+    m_detached = true;
+}
+
+void StandinPgCluster::stopFolder(const QString& folder)
+{
+    StandinPgCluster cluster;
+    cluster.m_folder = folder;
+    cluster.m_running = QFile::exists(folder + QStringLiteral("/dados/postmaster.pid"));
 }
 
 bool StandinPgCluster::run(const QStringList& command, QString* error) const

@@ -29,7 +29,17 @@ public:
 
     int port() const { return m_port; }
     const QString& adminPassword() const { return m_adminPassword; }
+    const QString& folder() const { return m_folder; }
     bool running() const { return m_running; }
+
+    // Leaves the cluster running when the object goes, for another process
+    // to use (see connectTo) and to stop (stopFolder).
+    void detach() { m_detached = true; }
+    // Stops a detached cluster and removes its folder.
+    static void stopFolder(const QString& folder);
+    // A running cluster that another process made and detached: usable and
+    // restartable, but left as it is when the object goes.
+    void attach(const QString& folder, int port, const QString& adminPassword);
 
 private:
     bool run(const QStringList& command, QString* error) const;
@@ -40,4 +50,5 @@ private:
     int m_port = 0;
     bool m_running = false;
     bool m_asPostgres = false;
+    bool m_detached = false;
 };

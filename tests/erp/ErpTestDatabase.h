@@ -7,6 +7,8 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -16,14 +18,23 @@
 
 #include <memory>
 
-// The throwaway PostgreSQL cluster of a test program, started on first use
-// and stopped when the program ends; null (with the reason) when PostgreSQL
-// is not installed or cannot start.
+// The throwaway PostgreSQL cluster of the tests: the one the test run
+// started for every test program (its folder, port and password in the file
+// $QUINTREL_TEST_PG), or one of this program's own, started on first use and
+// stopped when the program ends; null (with the reason) when PostgreSQL is
+// not installed or cannot start.
 inline StandinPgCluster* testPgCluster(QString* why)
 {
     static QString failure;
     static std::unique_ptr<StandinPgCluster> cluster = [] {
         auto made = std::make_unique<StandinPgCluster>();
+        const QString shared = qEnvironmentVariable("QUINTREL_TEST_PG");
+        if (!shared.isEmpty() && QFile::exists(shared)) {
+            QSettings info(shared, QSettings::IniFormat);
+            made->attach(info.value(QStringLiteral("folder")).toString(), info.value(QStringLiteral("port")).toInt(),
+                         info.value(QStringLiteral("password")).toString());
+            return made;
+        }
         if (!made->start(&failure))
             made.reset();
         return made;

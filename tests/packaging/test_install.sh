@@ -8,7 +8,9 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pacotes" >"$work/cpack.log" 2>&1 \
+# gzip: quicker to make than the default, and the contents are the same.
+cpack -G DEB -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip --config "$build/CPackConfig.cmake" -B "$work/pacotes" \
+  >"$work/cpack.log" 2>&1 \
   || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/pacotes/quintrel_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
