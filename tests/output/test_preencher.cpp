@@ -329,3 +329,42 @@ TEST(PreencherBoleto, DiferencasDosOutrosFormularios)
     EXPECT_EQ(texto(*fSemRegistro, u"txtNomeBanco3"), u"HSBC"_s);
     EXPECT_EQ(fSemRegistro->TituloRelatorio(), u"Cobrança - NF9 - HSBC - Sacado: Maria da Silva"_s);
 }
+
+TEST(PreencherBoleto, DataZeroImprimeCaixaVazia)
+{
+    // Every form, every region: a title without document or due date.
+    struct Caso {
+        QString banco;
+        QString carteira;
+        int registrada;
+    };
+    const Caso casos[] = {{u"341"_s, u"109"_s, 1}, {u"021"_s, u"11"_s, 1}, {u"104"_s, u"14"_s, 1},
+                          {u"399"_s, u"00"_s, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(qPrintable(c.banco));
+        auto titulo = tituloDeTeste(c.banco);
+        titulo->setCarteira(c.carteira);
+        titulo->setCobrancaRegistrada(c.registrada);
+        titulo->setDataDocumento(0);
+        titulo->setDataVencimento(0);
+        titulo->setImprimeComprovanteEntrega(aSim);
+        titulo->setImprimeFichaRegistro(tSim);
+        titulo->setGeraObsevacaoPadraoVariaveis(1);
+        titulo->setValorAbatimento(Money::fromUnits(10));
+        auto form = preenchido(*titulo);
+        for (const RegiaoFormulario& regiao : form->Regioes()) {
+            for (const ElementoFormulario& e : regiao.elementos) {
+                EXPECT_FALSE(e.texto.contains(u"1899")) << qPrintable(e.nome + u": "_s + e.texto);
+                for (const QString& linha : e.linhas)
+                    EXPECT_FALSE(linha.contains(u"1899")) << qPrintable(e.nome + u": "_s + linha);
+            }
+        }
+        for (QStringView nome : {u"txtDataVencimento3", u"txtDataDocumento3", u"txtDataVencimento2"})
+            EXPECT_EQ(texto(*form, nome), u""_s) << qPrintable(nome.toString());
+        EXPECT_EQ(form->Elemento(u"txtInstrucoes3").linhas, QStringList{u"Conceder abatimento de R$ 10,00"_s});
+    }
+    auto titulo = tituloDeTeste();
+    titulo->setDataVencimento(0);
+    titulo->setImprimeComprovanteEntrega(aSim);
+    EXPECT_EQ(texto(*preenchido(*titulo), u"txtDataVencimentoEntrega"), u""_s);
+}

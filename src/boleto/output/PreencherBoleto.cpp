@@ -563,8 +563,12 @@ QStringList InstrucoesBoleto(const TboTitulo& ATitulo, RegraInstrucoes regra)
             linhas << u"Protestar em "_s + FormatarData(t.DataProtesto());
         if (!t.ValorAbatimento().isZero()) {
             const TDateTime ate = t.DataAbatimento() != 0 ? t.DataAbatimento() : t.DataVencimento();
-            linhas << u"Conceder abatimento de "_s + FormatarValorReais(t.ValorAbatimento()) +
-                          u" para pagamento até "_s + FormatarData(ate);
+            QString linha = u"Conceder abatimento de "_s + FormatarValorReais(t.ValorAbatimento());
+            // Without either date there is none to print: the line ends
+            // at the amount, like the discount line without its date.
+            if (ate != 0)
+                linha += u" para pagamento até "_s + FormatarData(ate);
+            linhas << linha;
         }
         if (!t.ValorDesconto().isZero()) {
             QString linha = u"Conceder desconto de "_s + FormatarValorReais(t.ValorDesconto());

@@ -3,6 +3,7 @@
 #include "boleto/Formatar.h"
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
+#include "boleto/output/FormatoBoleto.h"
 
 
 namespace {
@@ -210,7 +211,7 @@ QString TextoOcorrencia(TTipoOcorrencia ocorrencia) {
 }
 
 QString DataRelatorio(TDateTime data) {
-    return DayCount::toDate(data).toString(u"dd/MM/yyyy");
+    return FormatarData(data);
 }
 
 QString DataHoraRelatorio(TDateTime data) {
