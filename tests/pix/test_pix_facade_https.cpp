@@ -350,6 +350,27 @@ TEST_F(PixFacade, ImmediateChargeCreatedQueriedReusedAndRenewed)
                            QStringLiteral("PUT ") + Api + QStringLiteral("/cob/") + nova.IdTX}));
 }
 
+TEST_F(PixFacade, ImmediateChargeAlwaysSendsItsCalendar)
+{
+    const struct {
+        int expiracao;
+        QJsonObject calendario;
+    } cases[] = {{0, QJsonObject()}, {3600, QJsonObject{{QStringLiteral("expiracao"), 3600}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expiracao);
+        s_server->clearReceived();
+        TCobranca cobranca;
+        cobranca.ValorOriginal = 7;
+        cobranca.TempoExpiracao = c.expiracao;
+        TDadosQrCode dados;
+        TFQrCode::CriarCobrancaImediata(configuracao(), cobranca, dados);
+        EXPECT_TRUE(isTxId(dados.IdTX));
+        const QJsonObject corpo = json(s_server->received().value(1).body);
+        ASSERT_TRUE(corpo.value(QStringLiteral("calendario")).isObject()) << corpo.keys().join(u',').toStdString();
+        EXPECT_EQ(corpo.value(QStringLiteral("calendario")).toObject(), c.calendario);
+    }
+}
+
 TEST_F(PixFacade, ChargesInTheSandboxFollowTheSameTrafficRules)
 {
     const QString Sandbox = QStringLiteral("/sandboxapi/pix_recebimentos_ext_v2/v2/cob/");
