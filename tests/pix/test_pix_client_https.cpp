@@ -559,6 +559,10 @@ TEST_F(PspHttps, DetailedLogHoldsNoSecret)
     QFile keyFile(s_pki->clientKey);
     ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
     const QByteArray keyPem = keyFile.readAll();
+    // The key goes to the TLS layer, and so to the level-4 line, as DER.
+    const QByteArray keyDer = PemParaDer(keyPem);
+    ASSERT_NE(keyDer, keyPem);
+    const QByteArray keyDerMiddle = keyDer.mid(keyDer.size() / 2 - 16, 32);
     for (const auto ambiente : {ambTeste, ambProducao}) {
         StandinPsp& server = ambiente == ambProducao ? *s_production : *s_sandbox;
         const QString id = createdLocation(server, ambiente);
@@ -585,13 +589,17 @@ TEST_F(PspHttps, DetailedLogHoldsNoSecret)
         const QByteArray text = log.readAll();
         EXPECT_TRUE(text.contains("Resp.Body:")) << "level-4 lines missing";
         EXPECT_TRUE(text.contains("Efetuada autentica"));
-        EXPECT_TRUE(text.contains("Http.Sock.SSL.PrivateKey: ***") || ambiente != ambProducao);
+        // Production sends the key and logs its line masked; the sandbox
+        // sends no client material at all.
+        if (ambiente == ambProducao)
+            EXPECT_TRUE(text.contains("Http.Sock.SSL.PrivateKey: ***\r\n"));
+        else
+            EXPECT_FALSE(text.contains("Http.Sock.SSL.PrivateKey:"));
+        EXPECT_FALSE(text.contains(keyDerMiddle));
         EXPECT_FALSE(text.contains(ClientSecret));
         EXPECT_FALSE(text.contains(c->psp.Token.toLatin1()));
         EXPECT_FALSE(text.contains(c->psp.RefreshToken.toLatin1()));
         EXPECT_FALSE(text.contains("senha-do-pfx"));
-        EXPECT_FALSE(text.contains("-----BEGIN PRIVATE KEY-----\n"));
-        EXPECT_FALSE(text.contains(keyPem.mid(40, 40)));
     }
 }
 
