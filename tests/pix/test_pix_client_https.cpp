@@ -212,6 +212,34 @@ TEST_F(PspHttps, ServerCertificateIsAlwaysVerified)
     EXPECT_TRUE(s_sandbox->received().isEmpty());
 }
 
+TEST_F(PspHttps, ServerCertificateForAnotherHostNameIsRefused)
+{
+    // Trusted CA, valid dates, but issued for "localhost" only: reached as
+    // 127.0.0.1 the server is someone else; reached as localhost it is not.
+    const auto [certificate, key] = s_pki->issueServer(s_dir->filePath(QStringLiteral("outro-nome")),
+                                                       QStringLiteral("servidor-localhost"),
+                                                       QStringLiteral("DNS:localhost"));
+    StandinPspConfig config = StandinPspConfig::withPki(*s_pki, ClientId, ClientSecret, false);
+    config.serverCertificate = certificate;
+    config.serverKey = key;
+    StandinPsp server(config);
+    ASSERT_TRUE(server.start());
+    const QString byName = QStringLiteral("https://localhost:%1").arg(server.port());
+    for (const bool workerCache : {false, true}) {
+        SCOPED_TRACE(workerCache);
+        auto c = client(ambTeste, server);
+        if (workerCache)
+            c->psp.SetCacheTls(std::make_shared<TPixCacheTls>());
+        EXPECT_THROW(c->psp.epLoc().ConsultarLocation(QStringLiteral("1")), EPixHttpException);
+        EXPECT_TRUE(server.received().isEmpty());
+
+        c->psp.SetHosts(TItauHosts{byName, byName, byName});
+        c->psp.epLoc().ConsultarLocation(QStringLiteral("1"));
+        EXPECT_EQ(c->psp.epLoc().Problema().status, 404) << "the same server by its name answers";
+        server.clearReceived();
+    }
+}
+
 TEST_F(PspHttps, WorkerTlsCacheKeepsVerifyingAndReadsARenewedCertificate)
 {
     const QString id = createdLocation(*s_production, ambProducao);
