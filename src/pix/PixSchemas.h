@@ -82,7 +82,7 @@ struct TPixDataHora {
     bool temOffset = false;  // false when the text carried no offset
 
     bool IsEmpty() const { return !data.isValid(); }
-    // The wall clock as the design's day count (offset ignored); 0 when empty.
+    // The wall clock as a day count (TDateTime), the offset ignored; 0 when empty.
     double AsDayCount() const;
     // "yyyy-MM-ddTHH:mm:ss[.zzz][Z|±HH:MM]"; empty text when empty.
     QString AsISO() const;
