@@ -1,7 +1,7 @@
 #include "StandinErp.h"
 
 #include "common/Errors.h"
-#include "erp/StandinLogon.h"
+#include "erp/SqliteLogon.h"
 
 #include <QAtomicInteger>
 #include <QFile>
@@ -97,9 +97,9 @@ void createDatabase(const QString& path)
 
 void addUser(const QString& path, const QString& name, const QString& password)
 {
-    const QByteArray salt = StandinLogon::newSalt();
-    const int iterations = StandinLogon::DefaultIterations;
-    const QByteArray hash = StandinLogon::hashPassword(password, salt, iterations);
+    const QByteArray salt = SqliteLogon::newSalt();
+    const int iterations = SqliteLogon::DefaultIterations;
+    const QByteArray hash = SqliteLogon::hashPassword(password, salt, iterations);
     withDatabase(path, true, [&](QSqlDatabase& db) {
         run(db, QStringLiteral("insert or replace into tavro_usuario (nome, sal, hash, iteracoes) values (?, ?, ?, ?)"),
             {name, QString::fromLatin1(salt), QString::fromLatin1(hash), iterations});
