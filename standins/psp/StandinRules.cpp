@@ -40,24 +40,25 @@ constexpr FieldRule kDevedorRules[] = {
     {"devedor.cnpj", Kind::Cnpj, false},
 };
 
-constexpr FieldRule kCobRules[] = {
+// What both kinds of charge carry.
+constexpr FieldRule kChargeRules[] = {
     {"calendario", Kind::Object, true},
-    {"calendario.expiracao", Kind::Integer, false, 1},
-    {"devedor", Kind::Object, false},
     {"valor", Kind::Object, true},
     {"valor.original", Kind::Amount, true},
-    {"valor.modalidadeAlteracao", Kind::Integer, false, 0, 1},
     {"chave", Kind::Text, true, 1, 77},
     {"solicitacaoPagador", Kind::Text, false, 0, 140},
 };
 
+constexpr FieldRule kCobRules[] = {
+    {"calendario.expiracao", Kind::Integer, false, 1},
+    {"devedor", Kind::Object, false},
+    {"valor.modalidadeAlteracao", Kind::Integer, false, 0, 1},
+};
+
 constexpr FieldRule kCobvRules[] = {
-    {"calendario", Kind::Object, true},
     {"calendario.dataDeVencimento", Kind::Date, true},
     {"calendario.validadeAposVencimento", Kind::Integer, false, 0},
     {"devedor", Kind::Object, true},
-    {"valor", Kind::Object, true},
-    {"valor.original", Kind::Amount, true},
     {"valor.multa", Kind::Object, false},
     {"valor.multa.modalidade", Kind::Integer, true, 1, 2},
     {"valor.multa.valorPerc", Kind::Amount, true},
@@ -69,8 +70,6 @@ constexpr FieldRule kCobvRules[] = {
     {"valor.abatimento.valorPerc", Kind::Amount, true},
     {"valor.desconto", Kind::Object, false},
     {"valor.desconto.modalidade", Kind::Integer, true, 1, 6},
-    {"chave", Kind::Text, true, 1, 77},
-    {"solicitacaoPagador", Kind::Text, false, 0, 140},
 };
 
 constexpr FieldRule kDescontoDataFixaRules[] = {
@@ -80,9 +79,15 @@ constexpr FieldRule kDescontoDataFixaRules[] = {
 
 constexpr int MaxDescontosDataFixa = 3;
 
-bool matches(const QString& text, const char* pattern)
+const QRegularExpression kAmount(QStringLiteral("^\\d{1,10}\\.\\d{2}$"));
+const QRegularExpression kDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+const QRegularExpression kCpf(QStringLiteral("^\\d{11}$"));
+const QRegularExpression kCnpj(QStringLiteral("^\\d{14}$"));
+const QRegularExpression kTxid(QStringLiteral("^[A-Za-z0-9]{26,35}$"));
+
+bool matches(const QJsonValue& value, const QRegularExpression& pattern)
 {
-    return QRegularExpression(QString::fromLatin1(pattern)).match(text).hasMatch();
+    return value.isString() && pattern.match(value.toString()).hasMatch();
 }
 
 bool hasForm(const QJsonValue& value, const FieldRule& rule)
@@ -98,14 +103,13 @@ bool hasForm(const QJsonValue& value, const FieldRule& rule)
                && number <= static_cast<double>(rule.max);
     }
     case Kind::Amount:
-        return value.isString() && matches(value.toString(), "^\\d{1,10}\\.\\d{2}$");
+        return matches(value, kAmount);
     case Kind::Date:
-        return value.isString() && QDate::fromString(value.toString(), Qt::ISODate).isValid()
-               && matches(value.toString(), "^\\d{4}-\\d{2}-\\d{2}$");
+        return matches(value, kDate) && QDate::fromString(value.toString(), Qt::ISODate).isValid();
     case Kind::Cpf:
-        return value.isString() && matches(value.toString(), "^\\d{11}$");
+        return matches(value, kCpf);
     case Kind::Cnpj:
-        return value.isString() && matches(value.toString(), "^\\d{14}$");
+        return matches(value, kCnpj);
     }
     return false;
 }
@@ -189,11 +193,22 @@ void checkDesconto(const QJsonObject& body, const QString& prefix, QList<Standin
     }
 }
 
+// The fields both charges carry and those of one kind, then the payer.
+QList<StandinViolation> chargeViolations(const QJsonObject& body, std::span<const FieldRule> kindRules,
+                                         const QString& prefix)
+{
+    QList<StandinViolation> out;
+    check(body, kChargeRules, prefix, false, out);
+    check(body, kindRules, prefix, false, out);
+    checkDevedor(body, prefix, out);
+    return out;
+}
+
 } // namespace
 
 bool validTxid(const QString& txid)
 {
-    return matches(txid, "^[A-Za-z0-9]{26,35}$");
+    return kTxid.match(txid).hasMatch();
 }
 
 QList<StandinViolation> locViolations(const QJsonObject& body)
@@ -206,17 +221,12 @@ QList<StandinViolation> locViolations(const QJsonObject& body)
 
 QList<StandinViolation> cobViolations(const QJsonObject& body)
 {
-    QList<StandinViolation> out;
-    check(body, kCobRules, QStringLiteral("cob."), false, out);
-    checkDevedor(body, QStringLiteral("cob."), out);
-    return out;
+    return chargeViolations(body, kCobRules, QStringLiteral("cob."));
 }
 
 QList<StandinViolation> cobvViolations(const QJsonObject& body)
 {
-    QList<StandinViolation> out;
-    check(body, kCobvRules, QStringLiteral("cobv."), false, out);
-    checkDevedor(body, QStringLiteral("cobv."), out);
+    QList<StandinViolation> out = chargeViolations(body, kCobvRules, QStringLiteral("cobv."));
     checkDesconto(body, QStringLiteral("cobv."), out);
     return out;
 }
@@ -224,6 +234,7 @@ QList<StandinViolation> cobvViolations(const QJsonObject& body)
 QList<StandinViolation> cobvRevisionViolations(const QJsonObject& body)
 {
     QList<StandinViolation> out;
+    check(body, kChargeRules, QStringLiteral("cobv."), true, out);
     check(body, kCobvRules, QStringLiteral("cobv."), true, out);
     const QJsonValue status = body.value(QStringLiteral("status"));
     if (!status.isUndefined() && status.toString() != QLatin1String("REMOVIDA_PELO_USUARIO_RECEBEDOR"))
