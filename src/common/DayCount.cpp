@@ -24,8 +24,9 @@ TDateTime fromDateTime(const QDateTime& dateTime)
         return 0;
     const TDateTime days = fromDate(dateTime.date());
     const double fraction = timeFraction(dateTime.time());
-    // Before the epoch the design keeps the time as a positive fraction
-    // subtracted from the (negative) day: -1.25 is 29/12/1899 06:00.
+    // Before 30/12/1899 the time stays a positive fraction, subtracted from
+    // the (negative) day, so the whole part is still the day: -1.25 is
+    // 29/12/1899 06:00.
     return days < 0 ? days - fraction : days + fraction;
 }
 

@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QTime>
 
-// The design's date type: days since 30/12/1899 with the time of day as the
-// fraction; 0 means "no date".
+// A date as a day count: whole days since 30/12/1899, the time of day as the
+// fraction. 0 means "no date", never that day itself.
 using TDateTime = double;
 
 namespace DayCount {

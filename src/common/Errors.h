@@ -23,8 +23,8 @@ private:
 // with std::current_exception().
 QString messageOf(const std::exception_ptr& error);
 
-// A text that should hold a number and does not (the design's "platform
-// conversion error").
+// A text that should hold a number or a date and does not; the message
+// quotes the text ("'12A' não é um valor inteiro válido").
 class ConversionError : public Error {
 public:
     using Error::Error;

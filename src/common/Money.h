@@ -26,7 +26,8 @@ public:
     static constexpr Money fromRaw(std::int64_t raw) { return Money(raw); }
     static constexpr Money fromCents(std::int64_t cents) { return Money(cents * 100); }
     static constexpr Money fromUnits(std::int64_t units) { return Money(units * Scale); }
-    // Nearest representable value; ties to even, as the design's currency type.
+    // Nearest representable value; a tie goes to the even one (banker's
+    // rounding), so rounding many amounts adds no bias.
     static Money fromDouble(double value);
 
     // Exact parse of "[-+]digits[(.|,)digits]"; more than four decimals are

@@ -2,7 +2,7 @@
 
 #include "erp/ErpError.h"
 #include "erp/ErpStatements.h"
-#include "erp/StandinLogon.h"
+#include "erp/SqliteLogon.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -95,7 +95,7 @@ void ErpConnection::Open()
     m_connecting = true;
     try {
         if (m_dialect == ErpDialect::Sqlite)
-            StandinLogon::check(*this, m_params.value(ErpParameters::UserName), m_params.value(ErpParameters::Password));
+            SqliteLogon::check(*this, m_params.value(ErpParameters::UserName), m_params.value(ErpParameters::Password));
         if (m_afterConnect)
             m_afterConnect(*this);
     } catch (...) {

@@ -1,5 +1,8 @@
 #include "pix/PixCD.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 void registrar(TPixCDPSP& psp, const QString& linha)
@@ -35,6 +38,16 @@ bool chamar(TPixEndPoint& endPoint, const QString& method, const QString& txId,
     return false;
 }
 
+// The body of PUT "/cob/{txid}". The PSP requires `calendario` even when it
+// carries nothing: without an expiry it applies its default lifetime.
+QByteArray corpoCobrancaImediata(const TPixCobSolicitada& cob)
+{
+    QJsonObject corpo = cob.toJsonObject();
+    if (!corpo.contains(QLatin1StringView("calendario")))
+        corpo.insert(QLatin1StringView("calendario"), QJsonObject());
+    return QJsonDocument(corpo).toJson(QJsonDocument::Compact);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- /cob
@@ -66,7 +79,7 @@ bool TPixEndPointCob::ConsultarCobrancaImediata(const QString& txId, int revisao
 bool TPixEndPointCob::CriarCobrancaImediata(const QString& txId)
 {
     registrar(*PSP(), QStringLiteral("CriarCobrancaImediata( ") + txId + QStringLiteral(" )"));
-    const QByteArray json = m_cobSolicitada.AsJSONUtf8();
+    const QByteArray json = corpoCobrancaImediata(m_cobSolicitada);
     QByteArray resposta;
     const bool ok = chamar(*this, QStringLiteral("PUT"), txId, &json, 201, resposta, [&] { Clear(); });
     if (ok)

@@ -22,8 +22,8 @@ public:
     // GET "/cob/{txid}"; a revision other than 0 goes as "revisao".
     // True on 200, with the answer in CobCompleta.
     bool ConsultarCobrancaImediata(const QString& txId, int revisao = 0);
-    // PUT "/cob/{txid}" with CobSolicitada. True on 201, with the answer in
-    // CobGerada.
+    // PUT "/cob/{txid}" with CobSolicitada, `calendario` always present. True
+    // on 201, with the answer in CobGerada.
     bool CriarCobrancaImediata(const QString& txId);
     // Empties the problem and the two answer records; the request stays.
     void Clear() override;

@@ -560,43 +560,37 @@ QByteArray PemParaDer(const QByteArray& material)
 void TPSPCertificate::SetArquivoCertificado(const QString& path)
 {
     m_arquivoCertificado = path.trimmed();
-    if (!m_arquivoCertificado.isEmpty())
-        m_certificado.clear();
+    m_certificado.clear();
 }
 
 void TPSPCertificate::SetArquivoChavePrivada(const QString& path)
 {
     m_arquivoChavePrivada = path.trimmed();
-    if (!m_arquivoChavePrivada.isEmpty())
-        m_chavePrivada.clear();
+    m_chavePrivada.clear();
 }
 
 void TPSPCertificate::SetArquivoPFX(const QString& path)
 {
     m_arquivoPFX = path.trimmed();
-    if (!m_arquivoPFX.isEmpty())
-        m_pfx.clear();
+    m_pfx.clear();
 }
 
 void TPSPCertificate::SetCertificado(const QByteArray& material)
 {
     m_certificado = material;
-    if (!m_certificado.isEmpty())
-        m_arquivoCertificado.clear();
+    m_arquivoCertificado.clear();
 }
 
 void TPSPCertificate::SetChavePrivada(const QByteArray& material)
 {
     m_chavePrivada = material;
-    if (!m_chavePrivada.isEmpty())
-        m_arquivoChavePrivada.clear();
+    m_arquivoChavePrivada.clear();
 }
 
 void TPSPCertificate::SetPFX(const QByteArray& material)
 {
     m_pfx = material;
-    if (!m_pfx.isEmpty())
-        m_arquivoPFX.clear();
+    m_arquivoPFX.clear();
 }
 
 QStringList TPSPCertificate::SegredosDoLog() const

@@ -192,7 +192,9 @@ private:
 };
 
 // A PSP client that authenticates with a TLS client certificate: a
-// certificate and private key (files or material) or a PFX bundle.
+// certificate and private key (files or material) or a PFX bundle. A path
+// and its material exclude each other: setting one, even to empty, empties
+// the other, so nothing set earlier is sent in its place.
 class TPSPCertificate : public TPixCDPSP {
 public:
     using TPixCDPSP::TPixCDPSP;

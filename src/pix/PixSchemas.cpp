@@ -221,12 +221,6 @@ void putMoney(QJsonObject& json, QLatin1StringView key, Money value)
     json.insert(key, value.toString(2));
 }
 
-void putPositiveMoney(QJsonObject& json, QLatin1StringView key, Money value)
-{
-    if (value > Money())
-        putMoney(json, key, value);
-}
-
 void putDate(QJsonObject& json, QLatin1StringView key, QDate value)
 {
     if (value.isValid())
@@ -255,6 +249,19 @@ void putList(QJsonObject& json, QLatin1StringView key, const QList<Record>& list
     for (const Record& record : list)
         array.append(record.toJsonObject());
     json.insert(key, array);
+}
+
+// A fine, interest or discount is a modality with its value, both required
+// by the PSP: modality 0 or a value of 0 means there is none, and nothing is
+// written.
+QJsonObject modalidadeComValor(int modalidade, Money valorPerc)
+{
+    QJsonObject json;
+    if (modalidade == 0 || valorPerc <= Money())
+        return json;
+    putInt(json, QLatin1StringView("modalidade"), modalidade);
+    putMoney(json, QLatin1StringView("valorPerc"), valorPerc);
+    return json;
 }
 
 // ---- date-time text ------------------------------------------------------
@@ -660,10 +667,7 @@ void TPixValor::readFields(const QJsonObject& json)
 
 QJsonObject TPixMulta::toJsonObject() const
 {
-    QJsonObject json;
-    putInt(json, QLatin1StringView("modalidade"), modalidade);
-    putPositiveMoney(json, QLatin1StringView("valorPerc"), valorPerc);
-    return json;
+    return modalidadeComValor(modalidade, valorPerc);
 }
 
 void TPixMulta::readFields(const QJsonObject& json)
@@ -675,10 +679,7 @@ void TPixMulta::readFields(const QJsonObject& json)
 
 QJsonObject TPixJuros::toJsonObject() const
 {
-    QJsonObject json;
-    putInt(json, QLatin1StringView("modalidade"), modalidade);
-    putPositiveMoney(json, QLatin1StringView("valorPerc"), valorPerc);
-    return json;
+    return modalidadeComValor(modalidade, valorPerc);
 }
 
 void TPixJuros::readFields(const QJsonObject& json)
@@ -715,12 +716,18 @@ void TPixDesconto::AdicionarDescontoDataFixa(QDate data, Money valor)
 
 QJsonObject TPixDesconto::toJsonObject() const
 {
+    if (modalidade != pdmValorFixo && modalidade != pdmPercentual)
+        return modalidadeComValor(modalidade, valorPerc);
+    QList<TPixDescontoDataFixa> comValor;
+    for (const TPixDescontoDataFixa& entrada : m_descontoDataFixa) {
+        if (entrada.valorPerc > Money())
+            comValor.append(entrada);
+    }
     QJsonObject json;
+    if (comValor.isEmpty())
+        return json;
     putInt(json, QLatin1StringView("modalidade"), modalidade);
-    if (modalidade == pdmValorFixo || modalidade == pdmPercentual)
-        putList(json, QLatin1StringView("descontoDataFixa"), m_descontoDataFixa);
-    else
-        putPositiveMoney(json, QLatin1StringView("valorPerc"), valorPerc);
+    putList(json, QLatin1StringView("descontoDataFixa"), comValor);
     return json;
 }
 

@@ -82,7 +82,7 @@ struct TPixDataHora {
     bool temOffset = false;  // false when the text carried no offset
 
     bool IsEmpty() const { return !data.isValid(); }
-    // The wall clock as the design's day count (offset ignored); 0 when empty.
+    // The wall clock as a day count (TDateTime), the offset ignored; 0 when empty.
     double AsDayCount() const;
     // "yyyy-MM-ddTHH:mm:ss[.zzz][Z|±HH:MM]"; empty text when empty.
     QString AsISO() const;
@@ -256,7 +256,8 @@ protected:
     void readFields(const QJsonObject& json) override;
 };
 
-// `multa` of a due-date charge.
+// `multa` of a due-date charge; written only with a modality and a value
+// above 0 (either missing means no fine).
 class TPixMulta : public TPixSchema {
 public:
     TPixValoresModalidade modalidade = pvmNenhum;
@@ -269,7 +270,8 @@ protected:
     void readFields(const QJsonObject& json) override;
 };
 
-// `juros` of a due-date charge.
+// `juros` of a due-date charge; written only with a modality and a value
+// above 0.
 class TPixJuros : public TPixSchema {
 public:
     TPixJurosModalidade modalidade = pjmNenhum;
@@ -296,7 +298,8 @@ protected:
 };
 
 // `desconto` of a due-date charge. Modalities 1 and 2 are written with the
-// fixed-date list, 3 to 6 with `valorPerc`.
+// fixed-date entries whose value is above 0, 3 to 6 with a `valorPerc` above
+// 0; without them (or with modality 0) nothing is written.
 class TPixDesconto : public TPixSchema {
 public:
     static constexpr int MaxDescontosDataFixa = 3;

@@ -281,6 +281,11 @@ void TFQrCode::CriarCobranca(TConfiguracaoPix AConfiguracao, TCobranca ACobranca
     solicitada.calendario.dataDeVencimento = dataDoVencimento(ACobranca.Vencimento);
     solicitada.calendario.validadeAposVencimento = ACobranca.DiasPagarAposVenc;
     preencherDevedor(ACobranca, solicitada.devedor);
+    // Unlike an immediate charge, a charge with a due date cannot go without
+    // its payer: the PSP would refuse it.
+    if (solicitada.devedor.nome.isEmpty())
+        throw EPixException(QStringLiteral(
+            "Devedor não informado: a cobrança com vencimento exige o Nome e o CPF ou CNPJ do Devedor"));
     TPixCobVValor& valor = solicitada.valor;
     valor.original = valorFixo(ACobranca.ValorOriginal);
     valor.multa.modalidade =

@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "erp/ErpSettings.h"
-#include "erp/StandinLogon.h"
+#include "erp/SqliteLogon.h"
 
 #include <QAtomicInteger>
 #include <QCryptographicHash>
@@ -155,9 +155,9 @@ void addUser(const Destino& destino, const QString& name, const QString& passwor
         });
         return;
     }
-    const QByteArray salt = StandinLogon::newSalt();
-    const int iterations = StandinLogon::DefaultIterations;
-    const QByteArray hash = StandinLogon::hashPassword(password, salt, iterations);
+    const QByteArray salt = SqliteLogon::newSalt();
+    const int iterations = SqliteLogon::DefaultIterations;
+    const QByteArray hash = SqliteLogon::hashPassword(password, salt, iterations);
     withDatabase(destino, true, [&](QSqlDatabase& db) {
         run(db, QStringLiteral("insert or replace into tavro_usuario (nome, sal, hash, iteracoes) values (?, ?, ?, ?)"),
             {name, QString::fromLatin1(salt), QString::fromLatin1(hash), iterations});

@@ -188,24 +188,42 @@ StandinPki StandinPki::create(const QString& folder, const QString& clientCommon
     return pki;
 }
 
-std::pair<QString, QString> StandinPki::issueClient(const QString& folder, const QString& name) const
+namespace {
+
+// A leaf signed by the PKI's CA, written as <name>.pem and <name>.key.
+std::pair<QString, QString> issueFromCa(const StandinPki& pki, const QString& folder, const QString& name,
+                                        const char* extendedUsage, const QByteArray& altNames)
 {
     QDir().mkpath(folder);
     const QDir dir(folder);
-    CertPtr ca = loadCertificate(caCertificate);
-    KeyPtr authorityKey = loadKey(caKey);
+    CertPtr ca = loadCertificate(pki.caCertificate);
+    KeyPtr authorityKey = loadKey(pki.caKey);
     if (!ca || !authorityKey)
         fail("load ca");
     KeyPtr key = newKey();
     const QByteArray cn = name.toUtf8();
     X509_NAME* subject = nameWithCommonName(cn.constData());
-    CertPtr client = issueLeaf(subject, key.get(), ca.get(), authorityKey.get(), 30, "clientAuth", nullptr);
+    CertPtr leaf = issueLeaf(subject, key.get(), ca.get(), authorityKey.get(), 30, extendedUsage,
+                             altNames.isEmpty() ? nullptr : altNames.constData());
     X509_NAME_free(subject);
     const std::pair<QString, QString> paths{dir.filePath(name + QStringLiteral(".pem")),
                                             dir.filePath(name + QStringLiteral(".key"))};
-    writeFile(paths.first, certificatePem(client.get()));
+    writeFile(paths.first, certificatePem(leaf.get()));
     writeFile(paths.second, keyPem(key.get()));
     return paths;
+}
+
+} // namespace
+
+std::pair<QString, QString> StandinPki::issueClient(const QString& folder, const QString& name) const
+{
+    return issueFromCa(*this, folder, name, "clientAuth", {});
+}
+
+std::pair<QString, QString> StandinPki::issueServer(const QString& folder, const QString& name,
+                                                    const QString& altNames) const
+{
+    return issueFromCa(*this, folder, name, "serverAuth", altNames.toLatin1());
 }
 
 QByteArray signCertificateRequest(const QByteArray& csrPem, const QString& caCertificate,

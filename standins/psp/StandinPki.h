@@ -21,6 +21,11 @@ struct StandinPki {
     // Another client identity signed by the same CA: <name>.pem and
     // <name>.key in the folder, whose common name is `name`.
     std::pair<QString, QString> issueClient(const QString& folder, const QString& name) const;
+    // A server certificate signed by the same CA for the given subject
+    // alternative names (e.g. "DNS:localhost"): <name>.pem and <name>.key in
+    // the folder.
+    std::pair<QString, QString> issueServer(const QString& folder, const QString& name,
+                                            const QString& altNames) const;
 };
 
 // Signs a PKCS#10 request (PEM) with the CA; the certificate as PEM, or an

@@ -1,6 +1,7 @@
 #include "StandinPsp.h"
 
 #include "StandinPki.h"
+#include "StandinRules.h"
 #include "common/Money.h"
 #include "pix/BRCode.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
@@ -55,16 +55,32 @@ void answer(httplib::Response& res, int status, const QByteArray& body, const ch
     res.set_content(body.toStdString(), type);
 }
 
-void answerProblem(httplib::Response& res, int status, const QString& title, const QString& detail)
+void answerProblem(httplib::Response& res, int status, const QString& errorType, const QString& title,
+                   const QString& detail, const QList<StandinViolation>& violations = {})
 {
-    const QJsonObject problem{
-        {QStringLiteral("type"), QStringLiteral("https://pix.example.test/api/v2/error/") + QString::number(status)},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("status"), status},
-        {QStringLiteral("detail"), detail},
-        {QStringLiteral("correlationId"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-    };
-    answer(res, status, jsonBytes(problem), "application/problem+json");
+    answer(res, status, jsonBytes(problemJson(errorType, status, title, detail, violations)),
+           "application/problem+json");
+}
+
+// The error types of a kind of charge ("cob" or "cobv").
+struct ChargeErrors {
+    QString invalid;
+    QString notFound;
+};
+
+ChargeErrors chargeErrors(const QString& kind)
+{
+    if (kind == QLatin1String("cobv"))
+        return {QStringLiteral("CobVOperacaoInvalida"), QStringLiteral("CobVNaoEncontrada")};
+    return {QStringLiteral("CobOperacaoInvalida"), QStringLiteral("CobNaoEncontrado")};
+}
+
+// The end-to-end id of a payment: "E", the paying institution's ISPB, the
+// moment as yyyyMMddHHmm (UTC) and eleven letters or digits: 32 characters.
+QString newEndToEndId()
+{
+    return QStringLiteral("E00000000") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmm"))
+           + QUuid::createUuid().toString(QUuid::Id128).left(11).toUpper();
 }
 
 // zlib packing: windowBits 16+15 gzip, 15 zlib, -15 raw deflate.
@@ -157,12 +173,6 @@ QMap<QString, QString> parseForm(const QByteArray& body)
         form.insert(QUrl::fromPercentEncoding(pair.left(eq)), QUrl::fromPercentEncoding(pair.mid(eq + 1)));
     }
     return form;
-}
-
-bool validTxid(const QString& txid)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]{26,35}$"));
-    return re.match(txid).hasMatch();
 }
 
 } // namespace
@@ -357,7 +367,8 @@ struct StandinPsp::Impl {
         const QString& path = request.path;
         if (path == QLatin1String("/as/token.oauth2") || path == QLatin1String("/api/jwt")) {
             if (request.method != QLatin1String("POST"))
-                return answerProblem(res, 405, QStringLiteral("Método não permitido"), path);
+                return answerProblem(res, 405, QStringLiteral("RequisicaoInvalida"),
+                                     QStringLiteral("Método não permitido"), path);
             return issueToken(request, res);
         }
         if (path.endsWith(QLatin1String("/seguranca/v1/certificado/solicitacao"))
@@ -367,11 +378,14 @@ struct StandinPsp::Impl {
             if (path.startsWith(prefix + QLatin1Char('/')))
                 return serveApi(request, path.mid(prefix.size()), res);
         }
-        answerProblem(res, 404, QStringLiteral("Não encontrado"), path);
+        answerProblem(res, 404, QStringLiteral("NaoEncontrado"), QStringLiteral("Não encontrado"), path);
     }
 
     void issueToken(const StandinRequest& request, httplib::Response& res)
     {
+        // A token answer must never be kept by a cache on the way.
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("Pragma", "no-cache");
         const QMap<QString, QString> form = parseForm(request.body);
         if (form.value(QStringLiteral("grant_type")) != QLatin1String("client_credentials")
             || form.value(QStringLiteral("client_id")).toUtf8() != config.clientId
@@ -411,24 +425,25 @@ struct StandinPsp::Impl {
                                         : auth.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive)
                                               && auth.size() > 7;
         if (!authorised)
-            return answerProblem(res, 401, QStringLiteral("Não autorizado"), QStringLiteral("Token inválido"));
+            return answerProblem(res, 401, QStringLiteral("AcessoNegado"), QStringLiteral("Não autorizado"),
+                                 QStringLiteral("Token inválido"));
         const QByteArray certificate =
             signCertificateRequest(request.body, config.caCertificate, config.caKey);
         if (certificate.isEmpty())
-            return answerProblem(res, 400, QStringLiteral("Requisição inválida"),
-                                 QStringLiteral("CSR inválido"));
+            return answerProblem(res, 400, QStringLiteral("RequisicaoInvalida"),
+                                 QStringLiteral("Requisição inválida"), QStringLiteral("CSR inválido"));
         answer(res, 200, certificate, "text/plain");
     }
 
     void serveApi(const StandinRequest& request, const QString& apiPath, httplib::Response& res)
     {
         if (!tokenValid(request))
-            return answerProblem(res, 401, QStringLiteral("Não autorizado"),
+            return answerProblem(res, 401, QStringLiteral("AcessoNegado"), QStringLiteral("Não autorizado"),
                                  QStringLiteral("Token de acesso inválido ou expirado"));
         const QString statusCode = queryValue(request.query, QStringLiteral("status_code"));
         if (!statusCode.isEmpty())
-            return answerProblem(res, statusCode.toInt(), QStringLiteral("Resposta simulada"),
-                                 QStringLiteral("status_code=") + statusCode);
+            return answerProblem(res, statusCode.toInt(), QStringLiteral("RequisicaoInvalida"),
+                                 QStringLiteral("Resposta simulada"), QStringLiteral("status_code=") + statusCode);
         const QStringList parts = apiPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         const QString& method = request.method;
         if (parts.value(0) == QLatin1String("loc")) {
@@ -444,7 +459,7 @@ struct StandinPsp::Impl {
             if (method == QLatin1String("PATCH") && parts[0] == QLatin1String("cobv"))
                 return patchCharge(parts[1], request, res);
         }
-        answerProblem(res, 404, QStringLiteral("Não encontrado"), apiPath);
+        answerProblem(res, 404, QStringLiteral("NaoEncontrado"), QStringLiteral("Não encontrado"), apiPath);
     }
 
     static QString queryValue(const QString& query, const QString& name)
@@ -469,13 +484,14 @@ struct StandinPsp::Impl {
 
     void createLoc(const StandinRequest& request, httplib::Response& res)
     {
-        const std::optional<QJsonObject> body = parseObject(request.body);
-        const QString tipoCob = body ? body->value(QStringLiteral("tipoCob")).toString() : QString();
-        if (!body || (tipoCob != QLatin1String("cob") && tipoCob != QLatin1String("cobv")))
-            return answerProblem(res, 400, QStringLiteral("Location inválida"),
-                                 QStringLiteral("tipoCob deve ser cob ou cobv"));
+        const QJsonObject body = parseObject(request.body).value_or(QJsonObject());
+        const QList<StandinViolation> violations = locViolations(body);
+        if (!violations.isEmpty())
+            return answerProblem(res, 400, QStringLiteral("PayloadLocationOperacaoInvalida"),
+                                 QStringLiteral("Location inválida"), QStringLiteral("tipoCob deve ser cob ou cobv"),
+                                 violations);
         std::lock_guard lock(mutex);
-        answer(res, 201, jsonBytes(newLoc(tipoCob)));
+        answer(res, 201, jsonBytes(newLoc(body.value(QStringLiteral("tipoCob")).toString())));
     }
 
     void getLoc(const QString& idText, httplib::Response& res)
@@ -485,7 +501,8 @@ struct StandinPsp::Impl {
         std::lock_guard lock(mutex);
         const auto it = ok ? locs.find(id) : locs.end();
         if (it == locs.end())
-            return answerProblem(res, 404, QStringLiteral("Location não encontrada"),
+            return answerProblem(res, 404, QStringLiteral("PayloadLocationNaoEncontrado"),
+                                 QStringLiteral("Location não encontrada"),
                                  QStringLiteral("Location %1 não encontrada").arg(idText));
         answer(res, 200, jsonBytes(it->second));
     }
@@ -499,20 +516,40 @@ struct StandinPsp::Impl {
         return code.AsString();
     }
 
+    // A charge request that breaks a rule of the API: 400 with its violations.
+    static void refuseCharge(httplib::Response& res, const QString& kind, const QString& detail,
+                             const QList<StandinViolation>& violations)
+    {
+        answerProblem(res, 400, chargeErrors(kind).invalid, QStringLiteral("Cobrança inválida."), detail, violations);
+    }
+
+    static bool refuseTxid(httplib::Response& res, const QString& kind, const QString& txid)
+    {
+        if (validTxid(txid))
+            return false;
+        refuseCharge(res, kind, QStringLiteral("O txid deve ter de 26 a 35 letras ou dígitos."),
+                     {{QStringLiteral("O campo txid não respeita o schema."), QStringLiteral("txid")}});
+        return true;
+    }
+
     void putCharge(const QString& kind, const QString& txid, const StandinRequest& request,
                    httplib::Response& res)
     {
-        if (!validTxid(txid))
-            return answerProblem(res, 400, QStringLiteral("Cobrança inválida"), QStringLiteral("txid inválido"));
-        std::optional<QJsonObject> body = parseObject(request.body);
-        if (!body || body->value(QStringLiteral("valor")).toObject().value(QStringLiteral("original")).toString().isEmpty()
-            || body->value(QStringLiteral("chave")).toString().isEmpty())
-            return answerProblem(res, 400, QStringLiteral("Cobrança inválida"),
-                                 QStringLiteral("valor.original e chave são obrigatórios"));
+        if (refuseTxid(res, kind, txid))
+            return;
+        const std::optional<QJsonObject> body = parseObject(request.body);
+        if (!body)
+            return refuseCharge(res, kind, QStringLiteral("O corpo da requisição não é um objeto JSON."), {});
+        const QList<StandinViolation> violations =
+            kind == QLatin1String("cobv") ? cobvViolations(*body) : cobViolations(*body);
+        if (!violations.isEmpty())
+            return refuseCharge(res, kind,
+                                QStringLiteral("A requisição que busca criar a cobrança não respeita o schema."),
+                                violations);
         std::lock_guard lock(mutex);
         if (charges.count(txid))
-            return answerProblem(res, 400, QStringLiteral("Cobrança inválida"),
-                                 QStringLiteral("Já existe cobrança com o txid %1").arg(txid));
+            return refuseCharge(res, kind, QStringLiteral("Já existe cobrança com o txid %1").arg(txid),
+                                {{QStringLiteral("O txid já está em uso."), QStringLiteral("txid")}});
         QJsonObject loc;
         const qint64 wantedLoc = body->value(QStringLiteral("loc")).toObject().value(QStringLiteral("id")).toInteger();
         if (wantedLoc != 0 && locs.count(wantedLoc))
@@ -527,42 +564,87 @@ struct StandinPsp::Impl {
         calendario.insert(QStringLiteral("criacao"), nowIso());
         if (kind == QLatin1String("cob") && !calendario.contains(QStringLiteral("expiracao")))
             calendario.insert(QStringLiteral("expiracao"), 86400);
+        if (kind == QLatin1String("cobv") && !calendario.contains(QStringLiteral("validadeAposVencimento")))
+            calendario.insert(QStringLiteral("validadeAposVencimento"), 30);
         charge.insert(QStringLiteral("calendario"), calendario);
         charge.insert(QStringLiteral("txid"), txid);
         charge.insert(QStringLiteral("revisao"), 0);
-        QJsonObject locSummary = loc;
-        locSummary.remove(QStringLiteral("txid"));
-        charge.insert(QStringLiteral("loc"), locSummary);
+        charge.insert(QStringLiteral("loc"), loc);
         charge.insert(QStringLiteral("location"), loc.value(QStringLiteral("location")));
         charge.insert(QStringLiteral("status"), QStringLiteral("ATIVA"));
+        if (kind == QLatin1String("cobv"))
+            charge.insert(QStringLiteral("recebedor"), recebedor());
         charge.insert(QStringLiteral("pixCopiaECola"), copyPaste(loc.value(QStringLiteral("location")).toString()));
         charges[txid] = Charge{kind, charge};
         answer(res, 201, jsonBytes(charge));
     }
 
+    // The receiver a due-date charge names.
+    QJsonObject recebedor() const
+    {
+        return QJsonObject{{QStringLiteral("cnpj"), config.merchantCnpj},
+                           {QStringLiteral("nome"), config.merchantName},
+                           {QStringLiteral("cidade"), config.merchantCity}};
+    }
+
+    // Called with the mutex held: the charge of that kind, or a 404 answered.
+    Charge* findCharge(const QString& kind, const QString& txid, httplib::Response& res)
+    {
+        const auto it = charges.find(txid);
+        if (it != charges.end() && it->second.kind == kind)
+            return &it->second;
+        answerProblem(res, 404, chargeErrors(kind).notFound, QStringLiteral("Cobrança não encontrada"),
+                      QStringLiteral("Não há cobrança com o txid %1").arg(txid));
+        return nullptr;
+    }
+
     void getCharge(const QString& kind, const QString& txid, httplib::Response& res)
     {
+        if (refuseTxid(res, kind, txid))
+            return;
         std::lock_guard lock(mutex);
-        const auto it = charges.find(txid);
-        if (it == charges.end() || it->second.kind != kind)
-            return answerProblem(res, 404, QStringLiteral("Cobrança não encontrada"),
-                                 QStringLiteral("Não há cobrança com o txid %1").arg(txid));
-        answer(res, 200, jsonBytes(it->second.json));
+        if (const Charge* charge = findCharge(kind, txid, res))
+            answer(res, 200, jsonBytes(charge->json));
+    }
+
+    // Fields of the revision replace those of the charge; objects merge.
+    static void merge(QJsonObject& target, const QJsonObject& revision)
+    {
+        for (auto field = revision.begin(); field != revision.end(); ++field) {
+            QJsonObject inner = target.value(field.key()).toObject();
+            if (field.value().isObject() && !inner.isEmpty()) {
+                merge(inner, field.value().toObject());
+                target.insert(field.key(), inner);
+            } else {
+                target.insert(field.key(), field.value());
+            }
+        }
     }
 
     void patchCharge(const QString& txid, const StandinRequest& request, httplib::Response& res)
     {
+        const QString kind = QStringLiteral("cobv");
+        if (refuseTxid(res, kind, txid))
+            return;
         const std::optional<QJsonObject> body = parseObject(request.body);
         if (!body)
-            return answerProblem(res, 400, QStringLiteral("Revisão inválida"), QStringLiteral("JSON inválido"));
+            return refuseCharge(res, kind, QStringLiteral("O corpo da requisição não é um objeto JSON."), {});
+        const QList<StandinViolation> violations = cobvRevisionViolations(*body);
+        if (!violations.isEmpty())
+            return refuseCharge(res, kind,
+                                QStringLiteral("A requisição que busca alterar a cobrança não respeita o schema."),
+                                violations);
         std::lock_guard lock(mutex);
-        const auto it = charges.find(txid);
-        if (it == charges.end() || it->second.kind != QLatin1String("cobv"))
-            return answerProblem(res, 404, QStringLiteral("Cobrança não encontrada"),
-                                 QStringLiteral("Não há cobrança com o txid %1").arg(txid));
-        QJsonObject& charge = it->second.json;
-        for (auto field = body->begin(); field != body->end(); ++field)
-            charge.insert(field.key(), field.value());
+        Charge* found = findCharge(kind, txid, res);
+        if (!found)
+            return;
+        QJsonObject& charge = found->json;
+        // Only an active charge changes: a removed or concluded one is final.
+        const QString status = charge.value(QStringLiteral("status")).toString();
+        if (status != QLatin1String("ATIVA"))
+            return refuseCharge(res, kind, QStringLiteral("A cobrança com status %1 não pode ser alterada.").arg(status),
+                                {{QStringLiteral("A cobrança não está ATIVA."), QStringLiteral("cobv.status")}});
+        merge(charge, *body);
         charge.insert(QStringLiteral("revisao"), charge.value(QStringLiteral("revisao")).toInt() + 1);
         answer(res, 200, jsonBytes(charge));
     }
@@ -612,7 +694,7 @@ struct StandinPsp::Impl {
         const QString amount = valor.isEmpty()
                                    ? charge.value(QStringLiteral("valor")).toObject().value(QStringLiteral("original")).toString()
                                    : valor;
-        const QJsonObject pix{{QStringLiteral("endToEndId"), endToEndId},
+        const QJsonObject pix{{QStringLiteral("endToEndId"), endToEndId.isEmpty() ? newEndToEndId() : endToEndId},
                               {QStringLiteral("txid"), txid},
                               {QStringLiteral("valor"), amount},
                               {QStringLiteral("chave"), charge.value(QStringLiteral("chave"))},
@@ -684,8 +766,10 @@ struct StandinPsp::Impl {
                                      body.value(QStringLiteral("valor")).toString(),
                                      body.value(QStringLiteral("endToEndId")).toString(),
                                      body.value(QStringLiteral("horario")).toString());
-            return ok ? answer(res, 204, {}) : answerProblem(res, 404, QStringLiteral("Cobrança não encontrada"),
-                                                            body.value(QStringLiteral("txid")).toString());
+            return ok ? answer(res, 204, {})
+                      : answerProblem(res, 404, QStringLiteral("CobNaoEncontrado"),
+                                      QStringLiteral("Cobrança não encontrada"),
+                                      body.value(QStringLiteral("txid")).toString());
         }
         if (what == QLatin1String("semear") && method == QLatin1String("POST")) {
             const bool ok = addCharge(body.value(QStringLiteral("idLocation")).toInteger(),
@@ -693,7 +777,8 @@ struct StandinPsp::Impl {
                                       body.value(QStringLiteral("valor")).toString(),
                                       body.value(QStringLiteral("nomeDevedor")).toString());
             return ok ? answer(res, 204, {})
-                      : answerProblem(res, 400, QStringLiteral("Cobrança inválida"),
+                      : answerProblem(res, 400, QStringLiteral("CobOperacaoInvalida"),
+                                      QStringLiteral("Cobrança inválida"),
                                       QStringLiteral("idLocation ou txid já usados, ou valor inválido"));
         }
         if (what == QLatin1String("recebidos")) {
@@ -725,9 +810,10 @@ struct StandinPsp::Impl {
         if ((what == QLatin1String("salvar") || what == QLatin1String("carregar")) && !config.dataFile.isEmpty()) {
             const bool ok = what == QLatin1String("salvar") ? save(config.dataFile) : load(config.dataFile);
             return ok ? answer(res, 204, {})
-                      : answerProblem(res, 500, QStringLiteral("Erro de arquivo"), config.dataFile);
+                      : answerProblem(res, 500, QStringLiteral("ErroInternoDoServidor"),
+                                      QStringLiteral("Erro de arquivo"), config.dataFile);
         }
-        answerProblem(res, 404, QStringLiteral("Não encontrado"), request.path);
+        answerProblem(res, 404, QStringLiteral("NaoEncontrado"), QStringLiteral("Não encontrado"), request.path);
     }
 };
 

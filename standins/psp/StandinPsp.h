@@ -28,6 +28,8 @@ struct StandinPspConfig {
     // Receiver shown in the copy-and-paste codes of created charges.
     QString merchantName = QStringLiteral("LOJA DEMONSTRACAO");
     QString merchantCity = QStringLiteral("SAO PAULO");
+    // The receiver's CNPJ, shown in due-date charges.
+    QString merchantCnpj = QStringLiteral("11222333000181");
     // How many of the latest requests are kept for inspection: a stand-in
     // left running keeps a bounded history.
     qsizetype maxReceived = 10000;

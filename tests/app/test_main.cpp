@@ -1,9 +1,9 @@
 // Widgets on Qt's offscreen platform, under the Brazilian locale.
+#include "common/LocaleBrasileiro.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
-
-#include <clocale>
 
 int main(int argc, char** argv)
 {
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    std::setlocale(LC_ALL, "pt_BR.UTF-8");
+    exigirLocaleBrasileiro();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -50,6 +50,8 @@ TEST(RelatorioTitulos, ColecaoSemTitulos) {
     EXPECT_EQ(linhas[4], u"Data do arquivo  : 13/12/2026"_s);
     EXPECT_EQ(linhas[5], u"Layout do arquivo: CNAB240"_s);
     EXPECT_EQ(linhas[6], u"Tipo de movimento: Remessa - Teste"_s);
+    cobranca.setDataArquivo(0);
+    EXPECT_EQ(relatorio(cobranca)[4], u"Data do arquivo  : "_s) << "a collection never dated";
 }
 
 TEST(RelatorioTitulos, TituloSoComValorEPartes) {

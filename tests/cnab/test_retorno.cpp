@@ -119,6 +119,37 @@ TEST_F(Retorno, Arquivo341ComConfirmacaoELiquidacao) {
     EXPECT_EQ(outra.DataCredito(), 0);
 }
 
+TEST_F(Retorno, DatasDeOcorrenciaEVencimento341e653) {
+    struct Caso {
+        QString ocorrencia;
+        QString vencimento;
+        TDateTime dataOcorrencia;
+        TDateTime dataVencimento;
+    };
+    const Caso casos[] = {
+        {u"201226"_s, u"311226"_s, DayCount::encode(2026, 12, 20), DayCount::encode(2026, 12, 31)},
+        {u"000000"_s, u"010170"_s, 0, DayCount::encode(1970, 1, 1)},
+        {u"      "_s, u"000000"_s, 0, 0},
+    };
+    for (const QString& banco : {u"341"_s, u"653"_s}) {
+        QList<Registro> registros{cabecalho341(banco)};
+        for (const Caso& c : casos)
+            registros.append(detalhe341(u"06"_s, u"1"_s, u"151226"_s).em(111, c.ocorrencia).em(147, c.vencimento));
+        registros.append(rodape400());
+        ASSERT_TRUE(ler(comCrLf(registros))) << qPrintable(banco);
+        ASSERT_EQ(m_cobranca.Titulos().Count(), static_cast<int>(std::size(casos)));
+        for (int i = 0; i < m_cobranca.Titulos().Count(); ++i) {
+            const TboTitulo& t = m_cobranca.Titulos().Items(i);
+            EXPECT_EQ(t.DataOcorrencia(), casos[i].dataOcorrencia) << qPrintable(banco) << ' ' << i;
+            EXPECT_EQ(t.DataVencimento(), casos[i].dataVencimento) << qPrintable(banco) << ' ' << i;
+            EXPECT_EQ(t.DataCredito(), DayCount::encode(2026, 12, 15));
+        }
+    }
+    const QByteArray mesTreze = comCrLf(
+        {cabecalho341(), detalhe341(u"06"_s, u"1"_s, u"151226"_s).em(147, u"011326"_s), rodape400()});
+    EXPECT_EQ(falha(mesTreze), u"'011326' não é uma data válida"_s);
+}
+
 TEST_F(Retorno, TabelaDeOcorrencias341) {
     const std::pair<const char16_t*, TTipoOcorrencia> casos[] = {
         {u"03", toRetornoRegistroRecusado},

@@ -2,6 +2,7 @@
 
 #include "erp/ErpError.h"
 #include "erp/ErpStatements.h"
+#include "erp/SqliteLogon.h"
 
 #include <QSqlDatabase>
 
@@ -45,6 +46,19 @@ TEST(ErpConnection, ConnectRunsTheSetUpWithTheDefaultCompany)
     EXPECT_EQ(connection->dialect(), ErpDialect::Sqlite);
     EXPECT_EQ(sessionCompany(*connection).toLongLong(), 2);
     EXPECT_EQ(connection->connectCount(), 1);
+}
+
+TEST(SqliteLogon, PasswordsAreStoredAsHexPbkdf2Sha256)
+{
+    // Published PBKDF2-HMAC-SHA256 vectors: users already stored in SQLite
+    // files keep logging in only while the hash stays this one.
+    EXPECT_EQ(SqliteLogon::hashPassword(QStringLiteral("password"), "salt", 1),
+              QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"));
+    EXPECT_EQ(SqliteLogon::hashPassword(QStringLiteral("password"), "salt", 2),
+              QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"));
+    const QByteArray salt = SqliteLogon::newSalt();
+    EXPECT_EQ(salt.size(), 32);
+    EXPECT_NE(salt, SqliteLogon::newSalt());
 }
 
 TEST(ErpConnection, RefusedLogonAndFailingSetUpLeaveTheConnectionClosed)

@@ -222,7 +222,7 @@ TEST(PreencherBoleto, InstrucoesEmOrdemNoFormatoBrasileiro)
               (QStringList{u"Própria"_s, u"Conceder desconto de R$ 10,00 para pagamento até 05/01/2027"_s,
                            u"Titulo cedido fiduciariamente, não pagar diretamente a Quintrel Comércio Ltda"_s,
                            u"Quintrel Comércio Ltda CNPJ: 12345678000195"_s,
-                           u"Av. Brasil, 5 - 80000000   "_s}));
+                           u"Av. Brasil, 5 - 80000000"_s}));
     QLocale::setDefault(QLocale::system());
 }
 
@@ -344,4 +344,86 @@ TEST(PreencherBoleto, DiferencasDosOutrosFormularios)
     EXPECT_TRUE(fSemRegistro->Elemento(u"imgNomeBanco03").visivel) << "the general mark";
     EXPECT_EQ(texto(*fSemRegistro, u"txtNomeBanco3"), u"HSBC"_s);
     EXPECT_EQ(fSemRegistro->TituloRelatorio(), u"Cobrança - NF9 - HSBC - Sacado: Maria da Silva"_s);
+}
+
+TEST(PreencherBoleto, DataZeroImprimeCaixaVazia)
+{
+    // Every form, every region: a title without document or due date.
+    struct Caso {
+        QString banco;
+        QString carteira;
+        int registrada;
+    };
+    const Caso casos[] = {{u"341"_s, u"109"_s, 1}, {u"021"_s, u"11"_s, 1}, {u"104"_s, u"14"_s, 1},
+                          {u"399"_s, u"00"_s, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(qPrintable(c.banco));
+        auto titulo = tituloDeTeste(c.banco);
+        titulo->setCarteira(c.carteira);
+        titulo->setCobrancaRegistrada(c.registrada);
+        titulo->setDataDocumento(0);
+        titulo->setDataVencimento(0);
+        titulo->setImprimeComprovanteEntrega(aSim);
+        titulo->setImprimeFichaRegistro(tSim);
+        titulo->setGeraObsevacaoPadraoVariaveis(1);
+        titulo->setValorAbatimento(Money::fromUnits(10));
+        auto form = preenchido(*titulo);
+        for (const RegiaoFormulario& regiao : form->Regioes()) {
+            for (const ElementoFormulario& e : regiao.elementos) {
+                EXPECT_FALSE(e.texto.contains(u"1899")) << qPrintable(e.nome + u": "_s + e.texto);
+                for (const QString& linha : e.linhas)
+                    EXPECT_FALSE(linha.contains(u"1899")) << qPrintable(e.nome + u": "_s + linha);
+            }
+        }
+        for (QStringView nome : {u"txtDataVencimento3", u"txtDataDocumento3", u"txtDataVencimento2"})
+            EXPECT_EQ(texto(*form, nome), u""_s) << qPrintable(nome.toString());
+        EXPECT_EQ(form->Elemento(u"txtInstrucoes3").linhas, QStringList{u"Conceder abatimento de R$ 10,00"_s});
+    }
+    auto titulo = tituloDeTeste();
+    titulo->setDataVencimento(0);
+    titulo->setImprimeComprovanteEntrega(aSim);
+    EXPECT_EQ(texto(*preenchido(*titulo), u"txtDataVencimentoEntrega"), u""_s);
+}
+
+TEST(PreencherBoleto, EnderecoSoComAsPartesPresentes)
+{
+    struct Caso {
+        QString rua, numero, complemento, cep, bairro, cidade, estado;
+        QString linhaRua;
+        QString linhaCidade;
+    };
+    const Caso casos[] = {
+        {{}, {}, {}, {}, {}, {}, {}, u""_s, u""_s},
+        {u"  "_s, u" "_s, {}, u"  "_s, {}, {}, {}, u""_s, u""_s},
+        {u"Rua A"_s, {}, u"fundos"_s, {}, {}, u"Vitória"_s, u"ES"_s, u"RUA A   FUNDOS"_s, u"VITÓRIA    ES"_s},
+        {{}, u"10"_s, {}, u"29000000"_s, u"Centro"_s, {}, {}, u"10"_s, u"29000-000    CENTRO"_s},
+    };
+    for (const char* banco : {"341", "021"}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(qPrintable(QString::fromLatin1(banco) + u' ' + c.linhaRua + u'|' + c.linhaCidade));
+            auto titulo = tituloDeTeste(QString::fromLatin1(banco));
+            titulo->setCarteira(u"11"_s);
+            TboEndereco& e = titulo->Sacado().Endereco();
+            e.setRua(c.rua);
+            e.setNumero(c.numero);
+            e.setComplemento(c.complemento);
+            e.setCEP(c.cep);
+            e.setBairro(c.bairro);
+            e.setCidade(c.cidade);
+            e.setEstado(c.estado);
+            auto form = preenchido(*titulo);
+            for (QStringView s : {u"", u"3"}) {
+                EXPECT_EQ(texto(*form, u"txtSacadoRuaNumeroComplemento"_s + s.toString()), c.linhaRua);
+                EXPECT_EQ(texto(*form, u"txtSacadoCEPBairroCidadeEstado"_s + s.toString()), c.linhaCidade);
+            }
+        }
+    }
+
+    // The beneficiary's address among the instructions of correspondent 320.
+    auto titulo = tituloDeTeste();
+    titulo->Cedente().ContaBancaria().setBancoCorrespondente(u"320"_s);
+    EXPECT_EQ(preenchido(*titulo)->Elemento(u"txtInstrucoes3").linhas.constLast(), u""_s);
+    titulo->Cedente().Endereco().setCidade(u"Curitiba"_s);
+    titulo->Cedente().Endereco().setEstado(u"PR"_s);
+    EXPECT_EQ(preenchido(*titulo)->Elemento(u"txtInstrucoes3").linhas.constLast(), u"Curitiba PR"_s);
 }

@@ -212,6 +212,34 @@ TEST_F(PspHttps, ServerCertificateIsAlwaysVerified)
     EXPECT_TRUE(s_sandbox->received().isEmpty());
 }
 
+TEST_F(PspHttps, ServerCertificateForAnotherHostNameIsRefused)
+{
+    // Trusted CA, valid dates, but issued for "localhost" only: reached as
+    // 127.0.0.1 the server is someone else; reached as localhost it is not.
+    const auto [certificate, key] = s_pki->issueServer(s_dir->filePath(QStringLiteral("outro-nome")),
+                                                       QStringLiteral("servidor-localhost"),
+                                                       QStringLiteral("DNS:localhost"));
+    StandinPspConfig config = StandinPspConfig::withPki(*s_pki, ClientId, ClientSecret, false);
+    config.serverCertificate = certificate;
+    config.serverKey = key;
+    StandinPsp server(config);
+    ASSERT_TRUE(server.start());
+    const QString byName = QStringLiteral("https://localhost:%1").arg(server.port());
+    for (const bool workerCache : {false, true}) {
+        SCOPED_TRACE(workerCache);
+        auto c = client(ambTeste, server);
+        if (workerCache)
+            c->psp.SetCacheTls(std::make_shared<TPixCacheTls>());
+        EXPECT_THROW(c->psp.epLoc().ConsultarLocation(QStringLiteral("1")), EPixHttpException);
+        EXPECT_TRUE(server.received().isEmpty());
+
+        c->psp.SetHosts(TItauHosts{byName, byName, byName});
+        c->psp.epLoc().ConsultarLocation(QStringLiteral("1"));
+        EXPECT_EQ(c->psp.epLoc().Problema().status, 404) << "the same server by its name answers";
+        server.clearReceived();
+    }
+}
+
 TEST_F(PspHttps, WorkerTlsCacheKeepsVerifyingAndReadsARenewedCertificate)
 {
     const QString id = createdLocation(*s_production, ambProducao);
@@ -559,6 +587,10 @@ TEST_F(PspHttps, DetailedLogHoldsNoSecret)
     QFile keyFile(s_pki->clientKey);
     ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
     const QByteArray keyPem = keyFile.readAll();
+    // The key goes to the TLS layer, and so to the level-4 line, as DER.
+    const QByteArray keyDer = PemParaDer(keyPem);
+    ASSERT_NE(keyDer, keyPem);
+    const QByteArray keyDerMiddle = keyDer.mid(keyDer.size() / 2 - 16, 32);
     for (const auto ambiente : {ambTeste, ambProducao}) {
         StandinPsp& server = ambiente == ambProducao ? *s_production : *s_sandbox;
         const QString id = createdLocation(server, ambiente);
@@ -585,13 +617,17 @@ TEST_F(PspHttps, DetailedLogHoldsNoSecret)
         const QByteArray text = log.readAll();
         EXPECT_TRUE(text.contains("Resp.Body:")) << "level-4 lines missing";
         EXPECT_TRUE(text.contains("Efetuada autentica"));
-        EXPECT_TRUE(text.contains("Http.Sock.SSL.PrivateKey: ***") || ambiente != ambProducao);
+        // Production sends the key and logs its line masked; the sandbox
+        // sends no client material at all.
+        if (ambiente == ambProducao)
+            EXPECT_TRUE(text.contains("Http.Sock.SSL.PrivateKey: ***\r\n"));
+        else
+            EXPECT_FALSE(text.contains("Http.Sock.SSL.PrivateKey:"));
+        EXPECT_FALSE(text.contains(keyDerMiddle));
         EXPECT_FALSE(text.contains(ClientSecret));
         EXPECT_FALSE(text.contains(c->psp.Token.toLatin1()));
         EXPECT_FALSE(text.contains(c->psp.RefreshToken.toLatin1()));
         EXPECT_FALSE(text.contains("senha-do-pfx"));
-        EXPECT_FALSE(text.contains("-----BEGIN PRIVATE KEY-----\n"));
-        EXPECT_FALSE(text.contains(keyPem.mid(40, 40)));
     }
 }
 

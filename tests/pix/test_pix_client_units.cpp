@@ -231,6 +231,42 @@ TEST(PixSecrets, ScrambledCredentialsRoundTripAndResetAuthentication)
     EXPECT_FALSE(psp.Autenticado);
 }
 
+TEST(PixCertificate, PathAndMaterialExcludeEachOtherEvenWhenEmpty)
+{
+    using Cert = TPSPCertificate;
+    const struct {
+        const char* pair;
+        void (Cert::*setPath)(const QString&);
+        void (Cert::*setMaterial)(const QByteArray&);
+        const QString& (Cert::*path)() const;
+        const QByteArray& (Cert::*material)() const;
+        bool (Cert::*included)(const QString&, const QString&);
+    } pairs[] = {
+        {"certificate", &Cert::SetArquivoCertificado, &Cert::SetCertificado, &Cert::ArquivoCertificado,
+         &Cert::Certificado, &Cert::VerificarSeIncluiCertificado},
+        {"key", &Cert::SetArquivoChavePrivada, &Cert::SetChavePrivada, &Cert::ArquivoChavePrivada,
+         &Cert::ChavePrivada, &Cert::VerificarSeIncluiChavePrivada},
+        {"pfx", &Cert::SetArquivoPFX, &Cert::SetPFX, &Cert::ArquivoPFX, &Cert::PFX,
+         &Cert::VerificarSeIncluiPFX},
+    };
+    const QString get = QStringLiteral("GET");
+    const QString url = QStringLiteral("https://psp.example.test/v2/loc");
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.pair);
+        Cert psp;
+        (psp.*p.setMaterial)("material");
+        (psp.*p.setPath)(QString());
+        EXPECT_TRUE((psp.*p.material)().isEmpty());
+        EXPECT_FALSE((psp.*p.included)(get, url)) << "material set earlier still sent";
+
+        (psp.*p.setPath)(QStringLiteral(" /etc/psp/a.pem "));
+        EXPECT_EQ((psp.*p.path)(), QStringLiteral("/etc/psp/a.pem"));
+        (psp.*p.setMaterial)(QByteArray());
+        EXPECT_TRUE((psp.*p.path)().isEmpty());
+        EXPECT_FALSE((psp.*p.included)(get, url)) << "path set earlier still sent";
+    }
+}
+
 TEST(PixChave, DetectsEachKeyType)
 {
     const struct {

@@ -123,6 +123,17 @@ protected:
         e.ArquivoCA = c.ArquivoCA;
     }
 
+    // A charge with due date, which always goes with its payer.
+    static TCobranca cobrancaComVencimento(double valor)
+    {
+        TCobranca cobranca;
+        cobranca.Vencimento = DayCount::encode(2026, 12, 31);
+        cobranca.ValorOriginal = valor;
+        cobranca.CompradorNome = QStringLiteral("Fulano de Tal");
+        cobranca.CompradorDocumento = QStringLiteral("529.982.247-25");
+        return cobranca;
+    }
+
     static TDadosQrCode novaCobrancaImediata(double valor = 10.5)
     {
         TCobranca cobranca;
@@ -378,6 +389,27 @@ TEST_F(PixFacade, ImmediateChargeCreatedQueriedReusedAndRenewed)
                            QStringLiteral("PUT ") + Api + QStringLiteral("/cob/") + nova.IdTX}));
 }
 
+TEST_F(PixFacade, ImmediateChargeAlwaysSendsItsCalendar)
+{
+    const struct {
+        int expiracao;
+        QJsonObject calendario;
+    } cases[] = {{0, QJsonObject()}, {3600, QJsonObject{{QStringLiteral("expiracao"), 3600}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expiracao);
+        s_server->clearReceived();
+        TCobranca cobranca;
+        cobranca.ValorOriginal = 7;
+        cobranca.TempoExpiracao = c.expiracao;
+        TDadosQrCode dados;
+        TFQrCode::CriarCobrancaImediata(configuracao(), cobranca, dados);
+        EXPECT_TRUE(isTxId(dados.IdTX));
+        const QJsonObject corpo = json(s_server->received().value(1).body);
+        ASSERT_TRUE(corpo.value(QStringLiteral("calendario")).isObject()) << corpo.keys().join(u',').toStdString();
+        EXPECT_EQ(corpo.value(QStringLiteral("calendario")).toObject(), c.calendario);
+    }
+}
+
 TEST_F(PixFacade, ChargesInTheSandboxFollowTheSameTrafficRules)
 {
     const QString Sandbox = QStringLiteral("/sandboxapi/pix_recebimentos_ext_v2/v2/cob/");
@@ -505,10 +537,8 @@ TEST_F(PixFacade, DueDateChargeAndItsDiscountGroups)
     for (int modalidade = 1; modalidade <= 6; ++modalidade) {
         SCOPED_TRACE(modalidade);
         s_server->clearReceived();
-        TCobranca cobranca;
-        cobranca.Vencimento = DayCount::encode(2026, 12, 31);
+        TCobranca cobranca = cobrancaComVencimento(1234.5);
         cobranca.DiasPagarAposVenc = 30;
-        cobranca.ValorOriginal = 1234.5;
         cobranca.MultaModaliade = 2;
         cobranca.MultaValorPerc = 2;
         cobranca.JurosModaliade = 3;
@@ -566,9 +596,7 @@ TEST_F(PixFacade, EnumerationsOutOfRangeAreRefusedBeforeAnyRequest)
         s_server->clearReceived();
         TConfiguracaoPix configuracaoErrada = configuracao();
         configuracaoErrada.Ambiente = c.ambiente;
-        TCobranca cobranca;
-        cobranca.Vencimento = DayCount::encode(2026, 12, 31);
-        cobranca.ValorOriginal = 10;
+        TCobranca cobranca = cobrancaComVencimento(10);
         cobranca.MultaModaliade = c.multa;
         cobranca.JurosModaliade = c.juros;
         cobranca.DescontoModaliade = c.desconto;
@@ -583,11 +611,28 @@ TEST_F(PixFacade, EnumerationsOutOfRangeAreRefusedBeforeAnyRequest)
     }
 }
 
+TEST_F(PixFacade, DueDateChargeWithoutPayerIsRefusedBeforeAnyRequest)
+{
+    for (const char* nome : {"", "   "}) {
+        SCOPED_TRACE(nome);
+        TCobranca cobranca = cobrancaComVencimento(10);
+        cobranca.CompradorNome = QString::fromUtf8(nome);
+        cobranca.CompradorDocumento.clear();
+        TDadosQrCode dados;
+        try {
+            TFQrCode::CriarCobranca(configuracao(), cobranca, dados);
+            ADD_FAILURE() << "no exception";
+        } catch (const EPixException& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Devedor não informado: a cobrança com vencimento exige o "
+                                                  "Nome e o CPF ou CNPJ do Devedor"));
+        }
+        EXPECT_TRUE(s_server->received().isEmpty());
+    }
+}
+
 TEST_F(PixFacade, CancellationRemovesTheDueDateCharge)
 {
-    TCobranca cobranca;
-    cobranca.Vencimento = DayCount::encode(2026, 12, 31);
-    cobranca.ValorOriginal = 50;
+    TCobranca cobranca = cobrancaComVencimento(50);
     TDadosQrCode dados;
     TFQrCode::CriarCobranca(configuracao(), cobranca, dados);
     ASSERT_TRUE(isTxId(dados.IdTX));
@@ -762,6 +807,8 @@ TEST_F(PixFacade, TitleEmissionMethods)
     preencher(e);
     e.ValorOriginal = 99.9;
     e.Vencimento = DayCount::encode(2026, 12, 31);
+    e.CompradorNome = QStringLiteral("Fulano de Tal");
+    e.CompradorDocumento = QStringLiteral("52998224725");
 
     // Immediate charge: the holder takes the new charge; the settings lose the txid.
     e.TXID = QStringLiteral("VELHO");
@@ -817,7 +864,7 @@ TEST_F(PixFacade, TitleEmissionMethods)
         EXPECT_EQ(ex.message(), QStringLiteral("Campo obrigatório, não informado: MerchantName"));
     }
     e.RecebedorNome = QStringLiteral("Loja Teste");
-    e.CompradorNome = QStringLiteral("Fulano");
+    e.CompradorDocumento.clear();
     try {
         titulo.GerarCobrancaImediataPix();
         ADD_FAILURE() << "no exception";

@@ -8,6 +8,8 @@
 
 #include <QJsonDocument>
 
+#include <functional>
+
 namespace {
 
 QJsonObject parse(const QString& json)
@@ -265,8 +267,7 @@ TEST(PixCobVSolicitada, DueDateChargeWithFineInterestAndDiscount)
     cob.valor.multa.valorPerc = Money();
     EXPECT_EQ(cob.toJsonObject()["valor"].toObject()["desconto"].toObject(),
               parse(QStringLiteral(R"({"modalidade":3,"valorPerc":"1.50"})")));
-    EXPECT_EQ(cob.toJsonObject()["valor"].toObject()["multa"].toObject(),
-              parse(QStringLiteral(R"({"modalidade":2})")));
+    EXPECT_FALSE(cob.toJsonObject()["valor"].toObject().contains(QStringLiteral("multa")));
 
     cob.valor.desconto.AdicionarDescontoDataFixa(QDate(2026, 12, 10), Money::fromCents(300));
     cob.valor.desconto.AdicionarDescontoDataFixa(QDate(2026, 12, 5), Money::fromCents(400));
@@ -296,6 +297,55 @@ TEST(PixCobVSolicitada, DueDateChargeWithFineInterestAndDiscount)
     EXPECT_EQ(back.chave, QStringLiteral("k"));
     EXPECT_TRUE(back.calendario.IsEmpty());
     EXPECT_TRUE(back.valor.IsEmpty());
+}
+
+TEST(PixCobVValor, FineInterestOrDiscountWithoutModalityOrValueIsLeftOut)
+{
+    const Money zero;
+    const Money two = Money::fromCents(200);
+    const struct {
+        const char* name;
+        std::function<void(TPixCobVValor&)> set;
+        const char* part;
+        const char* expected; // nullptr: left out
+    } cases[] = {
+        {"fine, modality 0", [&](TPixCobVValor& v) { v.multa.valorPerc = two; }, "multa", nullptr},
+        {"fine, value 0", [&](TPixCobVValor& v) { v.multa.modalidade = pvmValorFixo; }, "multa", nullptr},
+        {"fine", [&](TPixCobVValor& v) { v.multa.modalidade = pvmValorFixo; v.multa.valorPerc = two; },
+         "multa", R"({"modalidade":1,"valorPerc":"2.00"})"},
+        {"interest, modality 0", [&](TPixCobVValor& v) { v.juros.valorPerc = two; }, "juros", nullptr},
+        {"interest, value 0", [&](TPixCobVValor& v) { v.juros.modalidade = pjmValorDiasUteis; }, "juros",
+         nullptr},
+        {"discount, modality 0", [&](TPixCobVValor& v) { v.desconto.valorPerc = two; }, "desconto", nullptr},
+        {"discount per day, value 0",
+         [&](TPixCobVValor& v) { v.desconto.modalidade = pdmValorDiaUtil; }, "desconto", nullptr},
+        {"fixed-date discount, value 0",
+         [&](TPixCobVValor& v) {
+             v.desconto.modalidade = pdmValorFixo;
+             v.desconto.AdicionarDescontoDataFixa(QDate(2026, 12, 20), zero);
+         },
+         "desconto", nullptr},
+        {"fixed-date discounts, one of value 0",
+         [&](TPixCobVValor& v) {
+             v.desconto.modalidade = pdmValorFixo;
+             v.desconto.AdicionarDescontoDataFixa(QDate(2026, 12, 10), zero);
+             v.desconto.AdicionarDescontoDataFixa(QDate(2026, 12, 20), two);
+         },
+         "desconto", R"({"modalidade":1,"descontoDataFixa":[{"data":"2026-12-20","valorPerc":"2.00"}]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPixCobVValor value;
+        value.original = Money::fromCents(1000);
+        c.set(value);
+        const QJsonObject json = value.toJsonObject();
+        const QString part = QString::fromLatin1(c.part);
+        if (!c.expected) {
+            EXPECT_FALSE(json.contains(part)) << value.AsJSON().toStdString();
+            continue;
+        }
+        EXPECT_EQ(json[part].toObject(), parse(QString::fromUtf8(c.expected)));
+    }
 }
 
 TEST(PixCobCompleta, OnlyWhatSettlementReadsCanFailAnAnswer)

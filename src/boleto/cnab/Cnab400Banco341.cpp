@@ -229,6 +229,8 @@ constexpr CampoLeitura kDetalheRetorno[] = {
          t.setTipoOcorrencia(ProcurarCodigo<int, TTipoOcorrencia>(kOcorrencias, LerInteiro(v))
                                  .value_or(toRetornoOutrasOcorrencias));
      }},
+    {111, 6, [](TboTitulo& t, QStringView v) { t.setDataOcorrencia(LerData6(v)); }},
+    {147, 6, [](TboTitulo& t, QStringView v) { t.setDataVencimento(LerData6(v)); }},
     {153, 13, [](TboTitulo& t, QStringView v) { t.setValorDocumento(LerValor(v)); }},
     {174, 2,
      [](TboTitulo& t, QStringView v) {

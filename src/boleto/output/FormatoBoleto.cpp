@@ -12,6 +12,8 @@ QString FormatarValorReais(Money valor)
 
 QString FormatarData(TDateTime data)
 {
+    if (data == 0)
+        return {};
     return DayCount::toDate(data).toString(QStringLiteral("dd/MM/yyyy"));
 }
 

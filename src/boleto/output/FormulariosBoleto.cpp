@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Labels print from the top of their box, as the report designer does.
+// A label's text sits at the top of its box, whatever the box's height, so
+// captions and values line up along each row.
 constexpr Qt::Alignment kEsquerda = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignTop;
 constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;

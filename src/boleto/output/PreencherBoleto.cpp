@@ -9,6 +9,7 @@
 #include "common/Errors.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
@@ -180,11 +181,36 @@ QString nomeBeneficiarioSemRegistro(const TboTitulo& t)
     return c.Nome().toUpper();
 }
 
+// The parts that are not blank, joined by the separator: a missing part
+// leaves no separator behind, and no part at all gives an empty text.
+QString juntarPresentes(std::initializer_list<QString> partes, QStringView separador)
+{
+    QStringList presentes;
+    for (const QString& parte : partes) {
+        if (!parte.trimmed().isEmpty())
+            presentes << parte;
+    }
+    return presentes.join(separador);
+}
+
 QString enderecoBeneficiario320(const TboTitulo& t)
 {
     const TboEndereco& e = t.Cedente().Endereco();
-    return e.Rua() + u", "_s + e.Numero() + u" - "_s + e.CEP() + u' ' + e.Bairro() + u' ' + e.Cidade() +
-           u' ' + e.Estado();
+    return juntarPresentes({juntarPresentes({e.Rua(), e.Numero()}, u", "),
+                            juntarPresentes({e.CEP(), e.Bairro(), e.Cidade(), e.Estado()}, u" ")},
+                           u" - ");
+}
+
+QString ruaNumeroComplemento(const TboEndereco& e)
+{
+    return juntarPresentes({juntarPresentes({e.Rua(), e.Numero()}, u", "), e.Complemento()}, u"   ")
+        .toUpper();
+}
+
+QString cepBairroCidadeEstado(const TboEndereco& e)
+{
+    const QString cep = e.CEP().trimmed().isEmpty() ? QString() : FormatarComMascara(kMascaraCEP, e.CEP());
+    return juntarPresentes({cep, e.Bairro(), e.Cidade(), e.Estado()}, u"    ").toUpper();
 }
 
 // ---- The filling of one form ----------------------------------------------
@@ -438,12 +464,8 @@ private:
         const TboPessoa& sacado = t.Sacado();
         const TboEndereco& e = sacado.Endereco();
         definir(u"txtSacadoNome"_s + s, sacado.Nome().toUpper());
-        definir(u"txtSacadoRuaNumeroComplemento"_s + s,
-                (e.Rua() + u", "_s + e.Numero() + u"   "_s + e.Complemento()).toUpper());
-        definir(u"txtSacadoCEPBairroCidadeEstado"_s + s,
-                (FormatarComMascara(kMascaraCEP, e.CEP()) + u"    "_s + e.Bairro() + u"    "_s +
-                 e.Cidade() + u"    "_s + e.Estado())
-                    .toUpper());
+        definir(u"txtSacadoRuaNumeroComplemento"_s + s, ruaNumeroComplemento(e));
+        definir(u"txtSacadoCEPBairroCidadeEstado"_s + s, cepBairroCidadeEstado(e));
         definir(u"txtSacadoCPFCGC"_s + s, documentoPagador(sacado));
         definir(u"txtCodigoBaixa"_s + s, b399SemRegistro ? QString() : valores.NossoNumero);
 
@@ -563,8 +585,12 @@ QStringList InstrucoesBoleto(const TboTitulo& ATitulo, RegraInstrucoes regra)
             linhas << u"Protestar em "_s + FormatarData(t.DataProtesto());
         if (!t.ValorAbatimento().isZero()) {
             const TDateTime ate = t.DataAbatimento() != 0 ? t.DataAbatimento() : t.DataVencimento();
-            linhas << u"Conceder abatimento de "_s + FormatarValorReais(t.ValorAbatimento()) +
-                          u" para pagamento até "_s + FormatarData(ate);
+            QString linha = u"Conceder abatimento de "_s + FormatarValorReais(t.ValorAbatimento());
+            // Without either date there is none to print: the line ends
+            // at the amount, like the discount line without its date.
+            if (ate != 0)
+                linha += u" para pagamento até "_s + FormatarData(ate);
+            linhas << linha;
         }
         if (!t.ValorDesconto().isZero()) {
             QString linha = u"Conceder desconto de "_s + FormatarValorReais(t.ValorDesconto());

@@ -3,6 +3,7 @@
 #include "boleto/Formatar.h"
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
+#include "boleto/output/FormatoBoleto.h"
 #include "common/Cnpj.h"
 
 
@@ -216,7 +217,7 @@ QString TextoOcorrencia(TTipoOcorrencia ocorrencia) {
 }
 
 QString DataRelatorio(TDateTime data) {
-    return DayCount::toDate(data).toString(u"dd/MM/yyyy");
+    return FormatarData(data);
 }
 
 QString DataHoraRelatorio(TDateTime data) {

@@ -11,9 +11,9 @@
 
 // "Tipo ocorrência" text of an occurrence.
 QString TextoOcorrencia(TTipoOcorrencia ocorrencia);
-// "dd/mm/yyyy".
+// "dd/mm/yyyy"; empty for date 0.
 QString DataRelatorio(TDateTime data);
-// "dd/mm/yyyy hh:mm:ss", the time left out at midnight exactly.
+// "dd/mm/yyyy hh:mm:ss", the time left out at midnight exactly; empty for 0.
 QString DataHoraRelatorio(TDateTime data);
 // "#,##0.00" with "." grouping and "," decimals.
 QString ValorRelatorio(Money valor);

@@ -1,4 +1,4 @@
-#include "erp/StandinLogon.h"
+#include "erp/SqliteLogon.h"
 
 #include "erp/ErpConnection.h"
 #include "erp/ErpError.h"
@@ -7,7 +7,7 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
-namespace StandinLogon {
+namespace SqliteLogon {
 
 QByteArray hashPassword(const QString& password, const QByteArray& salt, int iterations)
 {
@@ -43,4 +43,4 @@ void check(ErpConnection& connection, const QString& user, const QString& passwo
         throw ErpError(QStringLiteral("nome do usuário/senha inválido; logon negado"));
 }
 
-} // namespace StandinLogon
+} // namespace SqliteLogon
