@@ -61,12 +61,13 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value)
     X509_EXTENSION_free(ext);
 }
 
-CertPtr makeCertificate(X509_NAME* subject, EVP_PKEY* publicKey, X509* issuer, int days)
+// Valid from `startSeconds` (relative to now) until `days` days from now.
+CertPtr makeCertificate(X509_NAME* subject, EVP_PKEY* publicKey, X509* issuer, int days, long startSeconds = -3600)
 {
     CertPtr cert(X509_new());
     X509_set_version(cert.get(), 2);
     setRandomSerial(cert.get());
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), startSeconds);
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 60L * 60 * 24 * days);
     X509_set_subject_name(cert.get(), subject);
     X509_set_issuer_name(cert.get(), issuer ? X509_get_subject_name(issuer) : subject);
@@ -134,9 +135,9 @@ KeyPtr loadKey(const QString& path)
 
 // A leaf certificate signed by the CA for the given subject and key.
 CertPtr issueLeaf(X509_NAME* subject, EVP_PKEY* publicKey, X509* ca, EVP_PKEY* caKey, int days,
-                  const char* extendedUsage, const char* altNames)
+                  const char* extendedUsage, const char* altNames, long startSeconds = -3600)
 {
-    CertPtr cert = makeCertificate(subject, publicKey, ca, days);
+    CertPtr cert = makeCertificate(subject, publicKey, ca, days, startSeconds);
     addExtension(cert.get(), ca, NID_basic_constraints, "critical,CA:FALSE");
     addExtension(cert.get(), ca, NID_key_usage, "critical,digitalSignature,keyAgreement");
     addExtension(cert.get(), ca, NID_ext_key_usage, extendedUsage);
@@ -188,7 +189,8 @@ StandinPki StandinPki::create(const QString& folder, const QString& clientCommon
     return pki;
 }
 
-std::pair<QString, QString> StandinPki::issueClient(const QString& folder, const QString& name) const
+std::pair<QString, QString> StandinPki::issueClient(const QString& folder, const QString& name,
+                                                   ClientValidity validity) const
 {
     QDir().mkpath(folder);
     const QDir dir(folder);
@@ -199,7 +201,10 @@ std::pair<QString, QString> StandinPki::issueClient(const QString& folder, const
     KeyPtr key = newKey();
     const QByteArray cn = name.toUtf8();
     X509_NAME* subject = nameWithCommonName(cn.constData());
-    CertPtr client = issueLeaf(subject, key.get(), ca.get(), authorityKey.get(), 30, "clientAuth", nullptr);
+    // An expired one ended yesterday, after a day of validity.
+    const bool expired = validity == ClientValidity::Expired;
+    CertPtr client = issueLeaf(subject, key.get(), ca.get(), authorityKey.get(), expired ? -1 : 30, "clientAuth",
+                               nullptr, expired ? -2L * 24 * 3600 : -3600);
     X509_NAME_free(subject);
     const std::pair<QString, QString> paths{dir.filePath(name + QStringLiteral(".pem")),
                                             dir.filePath(name + QStringLiteral(".key"))};

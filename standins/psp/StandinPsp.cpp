@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -236,6 +237,10 @@ struct StandinPsp::Impl {
     int port = 0;
 
     mutable std::mutex mutex;
+    // Wakes delayed answers when the server stops, which would otherwise
+    // wait for every one of them.
+    std::condition_variable stopping;
+    bool stopRequested = false;
     QList<StandinRequest> received;
     QList<StandinFault> faults;
     std::map<QString, qint64> tokens; // token -> expiry (ms since epoch)
@@ -304,7 +309,7 @@ struct StandinPsp::Impl {
         }
         const std::optional<StandinFault> fault = takeFault(request.path);
         if (fault && fault->delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+            delay(fault->delayMs);
         if (fault && fault->status != 0) {
             answer(res, fault->status, fault->body,
                    fault->body.startsWith('{') ? "application/problem+json" : "text/plain");
@@ -339,6 +344,13 @@ struct StandinPsp::Impl {
                                          return offset < keep;
                                      });
         }
+    }
+
+    // Sleeps, but no longer than until the server stops.
+    void delay(int ms)
+    {
+        std::unique_lock lock(mutex);
+        stopping.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopRequested; });
     }
 
     bool tokenValid(const StandinRequest& request)
@@ -786,6 +798,10 @@ bool StandinPsp::start()
         return false;
     }
     d.listenEnded = false;
+    {
+        std::lock_guard lock(d.mutex);
+        d.stopRequested = false;
+    }
     d.thread = std::thread([&d] {
         d.server->listen_after_bind();
         d.listenEnded = true;
@@ -807,6 +823,11 @@ void StandinPsp::stop()
     Impl& d = *m_impl;
     if (!d.server)
         return;
+    {
+        std::lock_guard lock(d.mutex);
+        d.stopRequested = true;
+    }
+    d.stopping.notify_all();
     d.server->stop();
     if (d.thread.joinable())
         d.thread.join();
