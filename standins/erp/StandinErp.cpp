@@ -263,4 +263,36 @@ void addDemoData(const Destino& destino, const QDateTime& now)
     });
 }
 
+void addPixCompany(const Destino& destino, const EmpresaPix& empresa, const QDateTime& now)
+{
+    const auto t = [&destino](const char* nome) { return destino.tabela(QString::fromLatin1(nome)); };
+    withDatabase(destino, true, [&](QSqlDatabase& db) {
+        run(db, QStringLiteral("insert into %1 values (?, ?, 'SP')").arg(t("tavro_fis.empresa")),
+            {empresa.codigo, empresa.cnpj});
+        // Last served ten minutes ago, every five minutes: due.
+        run(db, QStringLiteral("insert into %1 values (?, 1, ?, 'Retorno', ?, 5, null)").arg(t("tavro_mat.integracao_recurso")),
+            {empresa.recurso, empresa.cnpj, pointerText(now.addSecs(-600))});
+        run(db, QStringLiteral("insert into %1 values (?, ?, 'São Paulo', '01310100', 'SP')").arg(t("tavro_fin.conta_corrente")),
+            {empresa.conta, QStringLiteral("Empresa %1 Ltda").arg(empresa.codigo)});
+        run(db, QStringLiteral("insert into %1 values (?, 1, 1, ?, ?, ?, ?, ?, 9)").arg(t("tavro_fin.parametros_cobranca")),
+            {empresa.conta, empresa.clientId, empresa.clientSecret, empresa.certificado, empresa.chavePrivada,
+             QStringLiteral("pix-%1@exemplo.com.br").arg(empresa.conta)});
+    });
+}
+
+void addPixTitles(const Destino& destino, int empresa, int conta, qint64 first, int count, double valor,
+                  const QDate& vencimento)
+{
+    withDatabase(destino, true, [&](QSqlDatabase& db) {
+        const QString sql = QStringLiteral("insert into %1 (sequencial_titulo_receber, numero_titulo, codigo_empresa, "
+                                           "codigo_banco, sequencial_conta_corrente, id_especie_cobranca, valor_titulo, "
+                                           "data_vencimento, qr_code_id_location) values (?, ?, ?, 341, ?, 1, ?, ?, ?)")
+                                .arg(destino.tabela(QStringLiteral("tavro_fin.titulo_receber")));
+        for (qint64 n = first; n < first + count; ++n) {
+            const auto id = static_cast<qlonglong>(n);
+            run(db, sql, {id, QStringLiteral("NF-%1").arg(n), empresa, conta, valor, vencimento, id});
+        }
+    });
+}
+
 } // namespace StandinErp

@@ -50,6 +50,28 @@ void execute(const Destino& destino, const QString& sql);
 // integration, and open, settled and long-overdue titles with Pix locations.
 void addDemoData(const Destino& destino, const QDateTime& now = QDateTime::currentDateTime());
 
+// A further company served by the "Boleto Hibrido" integration, as an
+// installation sets one up: the company, its "Retorno" resource (due now),
+// one bank account and that account's Pix collection parameters.
+struct EmpresaPix {
+    int codigo = 0;
+    QString cnpj;
+    int recurso = 0; // id_integracao_recurso
+    int conta = 0;   // sequencial_conta_corrente
+    QString clientId;
+    QString clientSecret;
+    QString certificado; // file paths
+    QString chavePrivada;
+};
+void addPixCompany(const Destino& destino, const EmpresaPix& empresa,
+                   const QDateTime& now = QDateTime::currentDateTime());
+
+// `count` open titles of a company on one of its accounts at bank 341, due
+// on `vencimento`: title sequence and location id `first`, `first` + 1, ...,
+// each of `valor`.
+void addPixTitles(const Destino& destino, int empresa, int conta, qint64 first, int count, double valor,
+                  const QDate& vencimento);
+
 // The certificate password stored for company 1 in the demo data.
 inline const QString DemoCertificatePassword = QStringLiteral("senha-do-certificado-1");
 
