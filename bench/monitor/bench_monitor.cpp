@@ -10,6 +10,8 @@
 // title seen by the PSP), cpu_ms_titulo (process CPU per title), pico_mb
 // (the process's peak resident memory so far).
 
+#include "BenchPsp.h"
+
 #include "StandinErp.h"
 #include "StandinPki.h"
 #include "StandinPsp.h"
@@ -18,7 +20,6 @@
 #include "erp/ErpConnection.h"
 #include "monitor/MonitorDispatcher.h"
 #include "monitor/MonitorLog.h"
-#include "pix/PixHttpClient.h"
 #include "pix/PixProcess.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -59,20 +59,13 @@ double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 // The stand-in PSP process with 1,000 charges at locations 1..1000, and an
 // ERP template with the matching open titles.
 struct Installation {
     QTemporaryDir dir;
     QTemporaryDir memoryDir{QStringLiteral("/dev/shm/quintrel-bench-XXXXXX")};
     StandinPki pki;
-    QProcess psp;
+    std::unique_ptr<BenchPsp> psp;
     QString url;
     QString erpTemplate;
 
@@ -90,16 +83,8 @@ struct Installation {
         const QString data = dir.filePath(QStringLiteral("cobrancas.json"));
         charges.save(data);
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUINTREL_PSP_CLIENT_ID"), QString::fromUtf8(ClientId));
-        env.insert(QStringLiteral("QUINTREL_PSP_CLIENT_SECRET"), QString::fromUtf8(ClientSecret));
-        psp.setProcessEnvironment(env);
-        psp.start(QStringLiteral(QUINTREL_PSP_STANDIN_BIN),
-                  {QStringLiteral("--producao"), QStringLiteral("--pasta"), dir.filePath(QStringLiteral("pki")),
-                   QStringLiteral("--dados"), data});
-        if (!psp.waitForStarted() || !psp.waitForReadyRead(10000))
-            throw std::runtime_error("stand-in PSP did not start");
-        url = QString::fromUtf8(psp.readLine()).trimmed();
+        psp = std::make_unique<BenchPsp>(pki, dir.filePath(QStringLiteral("pki")), data, ClientId, ClientSecret);
+        url = psp->url();
 
         erpTemplate = dir.filePath(QStringLiteral("erp.db"));
         StandinErp::createDatabase(erpTemplate);
@@ -113,33 +98,10 @@ struct Installation {
                                            "qr_code_caminho_arq_key = '%4'")
                                 .arg(QString::fromUtf8(ClientId), QString::fromUtf8(ClientSecret),
                                      pki.clientCertificate, pki.clientKey));
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        for (int n = 1; n <= Titles; ++n)
-            StandinErp::execute(erpTemplate,
-                                QStringLiteral("insert into tavro_fin_titulo_receber (sequencial_titulo_receber, "
-                                               "numero_titulo, codigo_empresa, codigo_banco, sequencial_conta_corrente, "
-                                               "id_especie_cobranca, valor_titulo, data_vencimento, qr_code_id_location) "
-                                               "values (%1, 'NF-%1', 1, 341, 100, 1, 10.50, '%2', %1)")
-                                    .arg(n)
-                                    .arg(today));
+        StandinErp::addPixTitles(erpTemplate, 1, 100, 1, Titles, 10.50, QDate::currentDate());
     }
 
-    ~Installation()
-    {
-        psp.terminate();
-        psp.waitForFinished(5000);
-    }
-
-    // The admin interface, with the client certificate the PSP demands.
-    QByteArray admin(const QString& method, const QString& path)
-    {
-        HttpClient client;
-        client.caBundle = pki.caCertificate;
-        client.tls.certificateFile = pki.clientCertificate;
-        client.tls.privateKeyFile = pki.clientKey;
-        client.perform(method, url + path);
-        return client.responseBody;
-    }
+    QByteArray admin(const QString& method, const QString& path) const { return psp->admin(method, path); }
 };
 
 Installation& installation()
@@ -205,7 +167,7 @@ void BM_MonitorCycle(benchmark::State& state)
         benchmark::Counter(static_cast<double>(Titles) * iterations, benchmark::Counter::kIsRate);
     state.counters["req_titulo"] = requests / (iterations * Titles);
     state.counters["cpu_ms_titulo"] = cpu * 1000.0 / (iterations * Titles);
-    state.counters["pico_mb"] = peakMegabytes();
+    state.counters["pico_mb"] = processMegabytes("VmHWM");
 }
 
 BENCHMARK(BM_MonitorCycle)
