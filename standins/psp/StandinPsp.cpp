@@ -137,17 +137,6 @@ QByteArray zipBytes(const QByteArray& data)
     return local + central + end;
 }
 
-QByteArray packBody(const QByteArray& body, const QString& packing)
-{
-    if (packing == QLatin1String("gzip"))
-        return deflateBytes(body, 16 + MAX_WBITS);
-    if (packing == QLatin1String("deflate"))
-        return deflateBytes(body, MAX_WBITS);
-    if (packing == QLatin1String("zip"))
-        return zipBytes(body);
-    return body;
-}
-
 QMap<QString, QString> parseForm(const QByteArray& body)
 {
     QMap<QString, QString> form;
@@ -167,6 +156,17 @@ bool validTxid(const QString& txid)
 }
 
 } // namespace
+
+QByteArray packStandinBody(const QByteArray& body, const QString& packing)
+{
+    if (packing == QLatin1String("gzip"))
+        return deflateBytes(body, 16 + MAX_WBITS);
+    if (packing == QLatin1String("deflate"))
+        return deflateBytes(body, MAX_WBITS);
+    if (packing == QLatin1String("zip"))
+        return zipBytes(body);
+    return body;
+}
 
 StandinPspConfig StandinPspConfig::withPki(const StandinPki& pki, QByteArray clientId, QByteArray clientSecret,
                                            bool production)
@@ -325,7 +325,7 @@ struct StandinPsp::Impl {
         serve(request, res);
         if (fault && !fault->packing.isEmpty()) {
             const std::string type = res.get_header_value("Content-Type");
-            res.set_content(packBody(QByteArray::fromStdString(res.body), fault->packing).toStdString(), type);
+            res.set_content(packStandinBody(QByteArray::fromStdString(res.body), fault->packing).toStdString(), type);
             // A zip archive travels labelled as deflate.
             const QString label = !fault->contentEncoding.isEmpty() ? fault->contentEncoding
                                   : fault->packing == QLatin1String("zip") ? QStringLiteral("deflate")

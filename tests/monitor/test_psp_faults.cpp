@@ -12,8 +12,6 @@
 #include <QJsonDocument>
 #include <QSet>
 
-#include <zlib.h>
-
 namespace {
 
 const QString Api = QStringLiteral("/pix_recebimentos/v2");
@@ -24,21 +22,6 @@ constexpr qint64 A = 1;
 constexpr qint64 B = 2;
 constexpr qint64 LocA = 101;
 constexpr qint64 LocB = 102;
-
-QByteArray gzip(const QByteArray& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
 
 // What a faulted query of A leaves in its "Termino" line: nothing at all
 // when the location was not read, the location id alone when the charge was not.
@@ -68,6 +51,15 @@ StandinFault comStatus(int status, const QByteArray& body, int vezes = 1)
     fault.status = status;
     fault.body = body;
     fault.times = vezes;
+    return fault;
+}
+
+// A complete answer whose body is the real one packed with gzip and then cut.
+StandinFault gzipCortado(const QJsonObject& resposta, const std::function<QByteArray(const QByteArray&)>& cortar)
+{
+    StandinFault fault;
+    fault.rawBody = cortar(packStandinBody(QJsonDocument(resposta).toJson(QJsonDocument::Compact), QStringLiteral("gzip")));
+    fault.contentEncoding = QStringLiteral("gzip");
     return fault;
 }
 
@@ -101,20 +93,12 @@ const FalhaPsp Falhas[] = {
      }},
     {"GzipTruncadoNaLocation", Alvo::Location, 1, 1, 0,
      [](const QJsonObject& location) {
-         const QByteArray packed = gzip(QJsonDocument(location).toJson(QJsonDocument::Compact));
-         StandinFault fault;
-         fault.rawBody = packed.left(packed.size() / 2);
-         fault.contentEncoding = QStringLiteral("gzip");
-         return fault;
+         return gzipCortado(location, [](const QByteArray& packed) { return packed.left(packed.size() / 2); });
      }},
     {"GzipSemOFinalNaCobranca", Alvo::Cobranca, 1, 1, 0,
      [](const QJsonObject& cobranca) {
          // The whole charge inflates, but its length and checksum never came.
-         const QByteArray packed = gzip(QJsonDocument(cobranca).toJson(QJsonDocument::Compact));
-         StandinFault fault;
-         fault.rawBody = packed.chopped(8);
-         fault.contentEncoding = QStringLiteral("gzip");
-         return fault;
+         return gzipCortado(cobranca, [](const QByteArray& packed) { return packed.chopped(8); });
      }},
     {"ConexaoCortadaNoMeioDaCobranca", Alvo::Cobranca, 1, 1, 0,
      [](const QJsonObject&) {
