@@ -14,19 +14,14 @@
 // and linhas_partidas (log lines that are not one whole line of one worker).
 // A smaller run (25 titles per company, 20 cycles) gives a quick look.
 
-#include "BenchPsp.h"
+#include "MonitorBench.h"
 
-#include "StandinErp.h"
-#include "StandinPki.h"
 #include "StandinPsp.h"
 
-#include "erp/ConnectionSetup.h"
-#include "erp/ErpConnection.h"
 #include "monitor/MonitorDispatcher.h"
 #include "monitor/MonitorLog.h"
 #include "pix/PixProcess.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
@@ -47,10 +42,6 @@ namespace {
 
 constexpr int Empresas = 20;
 constexpr int CicloMedido = 10;
-const QByteArray ClientId = "bench-cliente";
-const QByteArray ClientSecret = "bench-segredo";
-const QString User = QStringLiteral("BENCH");
-const QString Password = QStringLiteral("bench-senha");
 // Title n is paid before the start, or half-way through.
 const QString PagoAntes = QStringLiteral("%1 % 5 = 0");
 const QString PagoNoMeio = QStringLiteral("%1 % 10 = 1");
@@ -95,35 +86,18 @@ struct Instalacao {
             }
             charges.save(cobrancas);
         }
-        psp = std::make_unique<BenchPsp>(pki, pasta, cobrancas, ClientId, ClientSecret);
+        psp = std::make_unique<BenchPsp>(pki, pasta, cobrancas);
         // Every title costs two tokens: a short lifetime keeps the PSP's list short.
         psp->admin(QStringLiteral("POST"), QStringLiteral("/admin/token"), R"({"validade":60})");
 
         erp = QDir(memoria.path()).filePath(QStringLiteral("erp.db"));
-        StandinErp::createDatabase(erp);
-        StandinErp::addUser(erp, User, Password);
-        StandinErp::addDemoData(erp);
-        StandinErp::execute(erp, QStringLiteral("delete from tavro_fin_titulo_receber"));
-        StandinErp::execute(erp, QStringLiteral("update tavro_fin_parametros_cobranca set qr_code_client_id = '%1', "
-                                                "qr_code_client_secret = '%2', qr_code_caminho_certificado = '%3', "
-                                                "qr_code_caminho_arq_key = '%4'")
-                                     .arg(QString::fromUtf8(ClientId), QString::fromUtf8(ClientSecret),
-                                          pki.clientCertificate, pki.clientKey));
+        createBenchErp(erp, pki);
         // Companies 1 and 2 of the demo data, and eighteen more.
         std::vector<std::pair<int, int>> contas{{1, 100}, {2, 200}};
-        for (int n = 1; contas.size() < Empresas; ++n) {
-            StandinErp::EmpresaPix empresa;
-            empresa.codigo = 100 + n;
-            empresa.cnpj = QStringLiteral("9000000000%1").arg(n, 4, 10, QLatin1Char('0'));
-            empresa.recurso = 100 + n;
-            empresa.conta = 1000 + n;
-            empresa.clientId = QString::fromUtf8(ClientId);
-            empresa.clientSecret = QString::fromUtf8(ClientSecret);
-            empresa.certificado = pki.clientCertificate;
-            empresa.chavePrivada = pki.clientKey;
-            StandinErp::addPixCompany(erp, empresa);
-            contas.emplace_back(empresa.codigo, empresa.conta);
-        }
+        const StandinErp::ClientePix cliente{QString::fromUtf8(BenchClientId), QString::fromUtf8(BenchClientSecret),
+                                             pki.clientCertificate, pki.clientKey};
+        for (const auto& conta : StandinErp::addPixCompanies(erp, Empresas - 2, cliente))
+            contas.push_back(conta);
         qint64 primeiro = 1;
         for (const auto& [empresa, conta] : contas) {
             StandinErp::addPixTitles(erp, empresa, conta, primeiro, porEmpresa, 10.0, QDate::currentDate());
@@ -174,21 +148,13 @@ void BM_ManyWorkers(benchmark::State& state)
     const auto porEmpresa = static_cast<int>(state.range(0));
     const auto ciclos = static_cast<int>(state.range(1));
     const Instalacao inst(porEmpresa);
-    ErpSettings settings;
-    settings.setAlias(QStringLiteral("BENCH"), QStringLiteral("sqlite:") + inst.erp);
     PspSettings psp;
     psp.hosts = TItauHosts{inst.psp->url(), inst.psp->url(), inst.psp->url()};
     psp.caBundle = inst.pki.caCertificate;
 
     for (auto _ : state) {
-        ErpConnection login(settings);
-        login.Params().setValue(ErpParameters::Database, QStringLiteral("BENCH"));
-        login.Params().setValue(ErpParameters::UserName, User);
-        login.Params().setValue(ErpParameters::Password, Password);
-        login.Params().setValue(ErpParameters::DefaultCompany, QStringLiteral("1"));
-        login.setAfterConnect(runConnectionSetup);
-        login.Open();
-        const TCnpjs resources = TCnpjs::fromRows(loadResources(login), inst.dir.path());
+        const std::unique_ptr<ErpConnection> login = openBenchLogin(inst.erp);
+        const TCnpjs resources = TCnpjs::fromRows(loadResources(*login), inst.dir.path());
 
         // Lines are checked as they come, never kept.
         MonitorLog log;
@@ -203,7 +169,7 @@ void BM_ManyWorkers(benchmark::State& state)
                 ++consultas;
         });
 
-        MonitorDispatcher dispatcher(login, log, psp, 100);
+        MonitorDispatcher dispatcher(*login, log, psp, 100);
         QEventLoop fim;
         bool pagouNoMeio = false;
         bool terminouSozinho = false;
@@ -267,12 +233,3 @@ BENCHMARK(BM_ManyWorkers)
     ->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,19 +10,14 @@
 // title seen by the PSP), cpu_ms_titulo (process CPU per title), pico_mb
 // (the process's peak resident memory so far).
 
-#include "BenchPsp.h"
+#include "MonitorBench.h"
 
-#include "StandinErp.h"
-#include "StandinPki.h"
 #include "StandinPsp.h"
 
-#include "erp/ConnectionSetup.h"
-#include "erp/ErpConnection.h"
 #include "monitor/MonitorDispatcher.h"
 #include "monitor/MonitorLog.h"
 #include "pix/PixProcess.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
@@ -36,15 +31,10 @@
 #include <sys/resource.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
 constexpr int Titles = 1000;
-const QByteArray ClientId = "bench-cliente";
-const QByteArray ClientSecret = "bench-segredo";
-const QString User = QStringLiteral("BENCH");
-const QString Password = QStringLiteral("bench-senha");
 
 QString txid(int n)
 {
@@ -83,21 +73,12 @@ struct Installation {
         const QString data = dir.filePath(QStringLiteral("cobrancas.json"));
         charges.save(data);
 
-        psp = std::make_unique<BenchPsp>(pki, dir.filePath(QStringLiteral("pki")), data, ClientId, ClientSecret);
+        psp = std::make_unique<BenchPsp>(pki, dir.filePath(QStringLiteral("pki")), data);
         url = psp->url();
 
         erpTemplate = dir.filePath(QStringLiteral("erp.db"));
-        StandinErp::createDatabase(erpTemplate);
-        StandinErp::addUser(erpTemplate, User, Password);
-        StandinErp::addDemoData(erpTemplate);
-        StandinErp::execute(erpTemplate, QStringLiteral("delete from tavro_fin_titulo_receber"));
+        createBenchErp(erpTemplate, pki);
         StandinErp::execute(erpTemplate, QStringLiteral("delete from tavro_mat_integracao_recurso where id_integracao_recurso <> 10"));
-        StandinErp::execute(erpTemplate,
-                            QStringLiteral("update tavro_fin_parametros_cobranca set qr_code_client_id = '%1', "
-                                           "qr_code_client_secret = '%2', qr_code_caminho_certificado = '%3', "
-                                           "qr_code_caminho_arq_key = '%4'")
-                                .arg(QString::fromUtf8(ClientId), QString::fromUtf8(ClientSecret),
-                                     pki.clientCertificate, pki.clientKey));
         StandinErp::addPixTitles(erpTemplate, 1, 100, 1, Titles, 10.50, QDate::currentDate());
     }
 
@@ -117,8 +98,6 @@ void BM_MonitorCycle(benchmark::State& state)
     Installation& inst = installation();
     const QString folder = inMemory ? inst.memoryDir.path() : inst.dir.path();
     const QString erpFile = QDir(folder).filePath(QStringLiteral("erp-ciclo.db"));
-    ErpSettings settings;
-    settings.setAlias(QStringLiteral("BENCH"), QStringLiteral("sqlite:") + erpFile);
     PspSettings psp;
     psp.hosts = TItauHosts{inst.url, inst.url, inst.url};
     psp.caBundle = inst.pki.caCertificate;
@@ -131,16 +110,10 @@ void BM_MonitorCycle(benchmark::State& state)
         QFile::remove(erpFile);
         QFile::copy(inst.erpTemplate, erpFile);
         inst.admin(QStringLiteral("DELETE"), QStringLiteral("/admin/recebidos"));
-        ErpConnection login(settings);
-        login.Params().setValue(ErpParameters::Database, QStringLiteral("BENCH"));
-        login.Params().setValue(ErpParameters::UserName, User);
-        login.Params().setValue(ErpParameters::Password, Password);
-        login.Params().setValue(ErpParameters::DefaultCompany, QStringLiteral("1"));
-        login.setAfterConnect(runConnectionSetup);
-        login.Open();
-        const TCnpjs resources = TCnpjs::fromRows(loadResources(login), inst.dir.path());
+        const std::unique_ptr<ErpConnection> login = openBenchLogin(erpFile);
+        const TCnpjs resources = TCnpjs::fromRows(loadResources(*login), inst.dir.path());
         MonitorLog log;
-        MonitorDispatcher dispatcher(login, log, psp, 500);
+        MonitorDispatcher dispatcher(*login, log, psp, 500);
         state.ResumeTiming();
 
         const double cpuBefore = cpuSeconds();
@@ -180,12 +153,3 @@ BENCHMARK(BM_MonitorCycle)
     ->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -263,21 +263,29 @@ void addDemoData(const Destino& destino, const QDateTime& now)
     });
 }
 
-void addPixCompany(const Destino& destino, const EmpresaPix& empresa, const QDateTime& now)
+std::vector<std::pair<int, int>> addPixCompanies(const Destino& destino, int count, const ClientePix& cliente,
+                                                 const QDateTime& now)
 {
     const auto t = [&destino](const char* nome) { return destino.tabela(QString::fromLatin1(nome)); };
+    std::vector<std::pair<int, int>> contas;
     withDatabase(destino, true, [&](QSqlDatabase& db) {
-        run(db, QStringLiteral("insert into %1 values (?, ?, 'SP')").arg(t("tavro_fis.empresa")),
-            {empresa.codigo, empresa.cnpj});
-        // Last served ten minutes ago, every five minutes: due.
-        run(db, QStringLiteral("insert into %1 values (?, 1, ?, 'Retorno', ?, 5, null)").arg(t("tavro_mat.integracao_recurso")),
-            {empresa.recurso, empresa.cnpj, pointerText(now.addSecs(-600))});
-        run(db, QStringLiteral("insert into %1 values (?, ?, 'São Paulo', '01310100', 'SP')").arg(t("tavro_fin.conta_corrente")),
-            {empresa.conta, QStringLiteral("Empresa %1 Ltda").arg(empresa.codigo)});
-        run(db, QStringLiteral("insert into %1 values (?, 1, 1, ?, ?, ?, ?, ?, 9)").arg(t("tavro_fin.parametros_cobranca")),
-            {empresa.conta, empresa.clientId, empresa.clientSecret, empresa.certificado, empresa.chavePrivada,
-             QStringLiteral("pix-%1@exemplo.com.br").arg(empresa.conta)});
+        for (int n = 1; n <= count; ++n) {
+            const int codigo = 100 + n;
+            const int conta = 1000 + n;
+            const QString cnpj = QStringLiteral("9000000000%1").arg(n, 4, 10, QLatin1Char('0'));
+            run(db, QStringLiteral("insert into %1 values (?, ?, 'SP')").arg(t("tavro_fis.empresa")), {codigo, cnpj});
+            // Last served ten minutes ago, every five minutes: due.
+            run(db, QStringLiteral("insert into %1 values (?, 1, ?, 'Retorno', ?, 5, null)").arg(t("tavro_mat.integracao_recurso")),
+                {codigo, cnpj, pointerText(now.addSecs(-600))});
+            run(db, QStringLiteral("insert into %1 values (?, ?, 'São Paulo', '01310100', 'SP')").arg(t("tavro_fin.conta_corrente")),
+                {conta, QStringLiteral("Empresa %1 Ltda").arg(codigo)});
+            run(db, QStringLiteral("insert into %1 values (?, 1, 1, ?, ?, ?, ?, ?, 9)").arg(t("tavro_fin.parametros_cobranca")),
+                {conta, cliente.clientId, cliente.clientSecret, cliente.certificado, cliente.chavePrivada,
+                 QStringLiteral("pix-%1@exemplo.com.br").arg(conta)});
+            contas.emplace_back(codigo, conta);
+        }
     });
+    return contas;
 }
 
 void addPixTitles(const Destino& destino, int empresa, int conta, qint64 first, int count, double valor,

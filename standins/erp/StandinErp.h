@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // Makes stand-in ERP databases for the tests and the demo: a SQLite file, or
 // a database of a PostgreSQL server reached as a superuser. Every function
 // throws Error with a Portuguese message on failure.
@@ -50,21 +53,22 @@ void execute(const Destino& destino, const QString& sql);
 // integration, and open, settled and long-overdue titles with Pix locations.
 void addDemoData(const Destino& destino, const QDateTime& now = QDateTime::currentDateTime());
 
-// A further company served by the "Boleto Hibrido" integration, as an
-// installation sets one up: the company, its "Retorno" resource (due now),
-// one bank account and that account's Pix collection parameters.
-struct EmpresaPix {
-    int codigo = 0;
-    QString cnpj;
-    int recurso = 0; // id_integracao_recurso
-    int conta = 0;   // sequencial_conta_corrente
+// The PSP client an account collects through: its credentials and the
+// paths of its certificate and key.
+struct ClientePix {
     QString clientId;
     QString clientSecret;
-    QString certificado; // file paths
+    QString certificado;
     QString chavePrivada;
 };
-void addPixCompany(const Destino& destino, const EmpresaPix& empresa,
-                   const QDateTime& now = QDateTime::currentDateTime());
+
+// `count` further companies served by the "Boleto Hibrido" integration, as
+// an installation sets one up: each with its "Retorno" resource (due now),
+// one bank account and that account's Pix collection parameters, all through
+// the same PSP client. Codes and resources count from 101, accounts from
+// 1001, CNPJ texts from 90000000000001. Their (company, account) pairs.
+std::vector<std::pair<int, int>> addPixCompanies(const Destino& destino, int count, const ClientePix& cliente,
+                                                 const QDateTime& now = QDateTime::currentDateTime());
 
 // `count` open titles of a company on one of its accounts at bank 341, due
 // on `vencimento`: title sequence and location id `first`, `first` + 1, ...,

@@ -9,7 +9,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,25 +36,16 @@ Pagamento pagamentoDe(qint64 sequencial)
 
 class MonitorManyWorkers : public MonitorFixture {
 protected:
-    // Company code -> its account; 1 and 2 come with the demo data.
-    std::map<int, int> contas{{1, 100}, {2, 200}};
+    // (company, account); 1 and 2 come with the demo data.
+    std::vector<std::pair<int, int>> contas{{1, 100}, {2, 200}};
 
     void SetUp() override
     {
         MonitorFixture::SetUp();
-        for (int n = 1; contas.size() < Empresas; ++n) {
-            StandinErp::EmpresaPix empresa;
-            empresa.codigo = 100 + n;
-            empresa.cnpj = QStringLiteral("9000000000%1").arg(n, 4, 10, QLatin1Char('0'));
-            empresa.recurso = 100 + n;
-            empresa.conta = 1000 + n;
-            empresa.clientId = QString::fromUtf8(ClientId);
-            empresa.clientSecret = QString::fromUtf8(ClientSecret);
-            empresa.certificado = pki.clientCertificate;
-            empresa.chavePrivada = pki.clientKey;
-            StandinErp::addPixCompany(erp.path, empresa);
-            contas[empresa.codigo] = empresa.conta;
-        }
+        const StandinErp::ClientePix cliente{QString::fromUtf8(ClientId), QString::fromUtf8(ClientSecret),
+                                             pki.clientCertificate, pki.clientKey};
+        for (const auto& conta : StandinErp::addPixCompanies(erp.path, Empresas - 2, cliente))
+            contas.push_back(conta);
         resources = TCnpjs::fromRows(loadResources(*login), erp.dir.filePath(QStringLiteral("dados")));
 
         qint64 primeiro = 1;
