@@ -236,6 +236,9 @@ TEST_P(MonitorPspFault, WorkerStaysUpWritesNothingForTheTitleAndSettlesItOnceAft
                   .toString(),
               txid(1));
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+    // Whatever the PSP answered, no secret reached a log line.
+    const QString todas = lines.join(u'\n');
+    EXPECT_FALSE(todas.contains(QString::fromUtf8(ClientSecret)) || todas.contains(QLatin1String("Bearer")));
     if (caso.alvo == Alvo::Token)
         return;
     // Every query of A got its own token: a refused one is not sent again.
