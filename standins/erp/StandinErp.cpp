@@ -264,4 +264,44 @@ void addDemoData(const Destino& destino, const QDateTime& now)
     });
 }
 
+std::vector<std::pair<int, int>> addPixCompanies(const Destino& destino, int count, const ClientePix& cliente,
+                                                 const QDateTime& now)
+{
+    const auto t = [&destino](const char* nome) { return destino.tabela(QString::fromLatin1(nome)); };
+    std::vector<std::pair<int, int>> contas;
+    withDatabase(destino, true, [&](QSqlDatabase& db) {
+        for (int n = 1; n <= count; ++n) {
+            const int codigo = 100 + n;
+            const int conta = 1000 + n;
+            const QString cnpj = QStringLiteral("9000000000%1").arg(n, 4, 10, QLatin1Char('0'));
+            run(db, QStringLiteral("insert into %1 values (?, ?, 'SP')").arg(t("tavro_fis.empresa")), {codigo, cnpj});
+            // Last served ten minutes ago, every five minutes: due.
+            run(db, QStringLiteral("insert into %1 values (?, 1, ?, 'Retorno', ?, 5, null)").arg(t("tavro_mat.integracao_recurso")),
+                {codigo, cnpj, pointerText(now.addSecs(-600))});
+            run(db, QStringLiteral("insert into %1 values (?, ?, 'São Paulo', '01310100', 'SP')").arg(t("tavro_fin.conta_corrente")),
+                {conta, QStringLiteral("Empresa %1 Ltda").arg(codigo)});
+            run(db, QStringLiteral("insert into %1 values (?, 1, 1, ?, ?, ?, ?, ?, 9)").arg(t("tavro_fin.parametros_cobranca")),
+                {conta, cliente.clientId, cliente.clientSecret, cliente.certificado, cliente.chavePrivada,
+                 QStringLiteral("pix-%1@exemplo.com.br").arg(conta)});
+            contas.emplace_back(codigo, conta);
+        }
+    });
+    return contas;
+}
+
+void addPixTitles(const Destino& destino, int empresa, int conta, qint64 first, int count, double valor,
+                  const QDate& vencimento)
+{
+    withDatabase(destino, true, [&](QSqlDatabase& db) {
+        const QString sql = QStringLiteral("insert into %1 (sequencial_titulo_receber, numero_titulo, codigo_empresa, "
+                                           "codigo_banco, sequencial_conta_corrente, id_especie_cobranca, valor_titulo, "
+                                           "data_vencimento, qr_code_id_location) values (?, ?, ?, 341, ?, 1, ?, ?, ?)")
+                                .arg(destino.tabela(QStringLiteral("tavro_fin.titulo_receber")));
+        for (qint64 n = first; n < first + count; ++n) {
+            const auto id = static_cast<qlonglong>(n);
+            run(db, sql, {id, QStringLiteral("NF-%1").arg(n), empresa, conta, valor, vencimento, id});
+        }
+    });
+}
+
 } // namespace StandinErp

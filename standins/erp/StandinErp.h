@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // Makes stand-in ERP databases for the tests and the demo: a SQLite file, or
 // a database of a PostgreSQL server reached as a superuser. Every function
 // throws Error with a Portuguese message on failure.
@@ -49,6 +52,29 @@ void execute(const Destino& destino, const QString& sql);
 // sharing the first one's CNPJ under a higher code, a company of another
 // integration, and open, settled and long-overdue titles with Pix locations.
 void addDemoData(const Destino& destino, const QDateTime& now = QDateTime::currentDateTime());
+
+// The PSP client an account collects through: its credentials and the
+// paths of its certificate and key.
+struct ClientePix {
+    QString clientId;
+    QString clientSecret;
+    QString certificado;
+    QString chavePrivada;
+};
+
+// `count` further companies served by the "Boleto Hibrido" integration, as
+// an installation sets one up: each with its "Retorno" resource (due now),
+// one bank account and that account's Pix collection parameters, all through
+// the same PSP client. Codes and resources count from 101, accounts from
+// 1001, CNPJ texts from 90000000000001. Their (company, account) pairs.
+std::vector<std::pair<int, int>> addPixCompanies(const Destino& destino, int count, const ClientePix& cliente,
+                                                 const QDateTime& now = QDateTime::currentDateTime());
+
+// `count` open titles of a company on one of its accounts at bank 341, due
+// on `vencimento`: title sequence and location id `first`, `first` + 1, ...,
+// each of `valor`.
+void addPixTitles(const Destino& destino, int empresa, int conta, qint64 first, int count, double valor,
+                  const QDate& vencimento);
 
 // The certificate password stored for company 1 in the demo data.
 inline const QString DemoCertificatePassword = QStringLiteral("senha-do-certificado-1");

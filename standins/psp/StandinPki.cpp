@@ -61,12 +61,13 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value)
     X509_EXTENSION_free(ext);
 }
 
-CertPtr makeCertificate(X509_NAME* subject, EVP_PKEY* publicKey, X509* issuer, int days)
+// Valid from `startSeconds` (relative to now) until `days` days from now.
+CertPtr makeCertificate(X509_NAME* subject, EVP_PKEY* publicKey, X509* issuer, int days, long startSeconds = -3600)
 {
     CertPtr cert(X509_new());
     X509_set_version(cert.get(), 2);
     setRandomSerial(cert.get());
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), startSeconds);
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 60L * 60 * 24 * days);
     X509_set_subject_name(cert.get(), subject);
     X509_set_issuer_name(cert.get(), issuer ? X509_get_subject_name(issuer) : subject);
@@ -134,9 +135,9 @@ KeyPtr loadKey(const QString& path)
 
 // A leaf certificate signed by the CA for the given subject and key.
 CertPtr issueLeaf(X509_NAME* subject, EVP_PKEY* publicKey, X509* ca, EVP_PKEY* caKey, int days,
-                  const char* extendedUsage, const char* altNames)
+                  const char* extendedUsage, const char* altNames, long startSeconds = -3600)
 {
-    CertPtr cert = makeCertificate(subject, publicKey, ca, days);
+    CertPtr cert = makeCertificate(subject, publicKey, ca, days, startSeconds);
     addExtension(cert.get(), ca, NID_basic_constraints, "critical,CA:FALSE");
     addExtension(cert.get(), ca, NID_key_usage, "critical,digitalSignature,keyAgreement");
     addExtension(cert.get(), ca, NID_ext_key_usage, extendedUsage);
@@ -192,7 +193,7 @@ namespace {
 
 // A leaf signed by the PKI's CA, written as <name>.pem and <name>.key.
 std::pair<QString, QString> issueFromCa(const StandinPki& pki, const QString& folder, const QString& name,
-                                        const char* extendedUsage, const QByteArray& altNames)
+                                        const char* extendedUsage, const QByteArray& altNames, bool expired)
 {
     QDir().mkpath(folder);
     const QDir dir(folder);
@@ -203,8 +204,9 @@ std::pair<QString, QString> issueFromCa(const StandinPki& pki, const QString& fo
     KeyPtr key = newKey();
     const QByteArray cn = name.toUtf8();
     X509_NAME* subject = nameWithCommonName(cn.constData());
-    CertPtr leaf = issueLeaf(subject, key.get(), ca.get(), authorityKey.get(), 30, extendedUsage,
-                             altNames.isEmpty() ? nullptr : altNames.constData());
+    // An expired one ended yesterday, after a day of validity.
+    CertPtr leaf = issueLeaf(subject, key.get(), ca.get(), authorityKey.get(), expired ? -1 : 30, extendedUsage,
+                             altNames.isEmpty() ? nullptr : altNames.constData(), expired ? -2L * 24 * 3600 : -3600);
     X509_NAME_free(subject);
     const std::pair<QString, QString> paths{dir.filePath(name + QStringLiteral(".pem")),
                                             dir.filePath(name + QStringLiteral(".key"))};
@@ -215,15 +217,16 @@ std::pair<QString, QString> issueFromCa(const StandinPki& pki, const QString& fo
 
 } // namespace
 
-std::pair<QString, QString> StandinPki::issueClient(const QString& folder, const QString& name) const
+std::pair<QString, QString> StandinPki::issueClient(const QString& folder, const QString& name,
+                                                   ClientValidity validity) const
 {
-    return issueFromCa(*this, folder, name, "clientAuth", {});
+    return issueFromCa(*this, folder, name, "clientAuth", {}, validity == ClientValidity::Expired);
 }
 
 std::pair<QString, QString> StandinPki::issueServer(const QString& folder, const QString& name,
                                                     const QString& altNames) const
 {
-    return issueFromCa(*this, folder, name, "serverAuth", altNames.toLatin1());
+    return issueFromCa(*this, folder, name, "serverAuth", altNames.toLatin1(), false);
 }
 
 QByteArray signCertificateRequest(const QByteArray& csrPem, const QString& caCertificate,

@@ -18,9 +18,12 @@ struct StandinPki {
 
     // Raises std::runtime_error when a file cannot be made.
     static StandinPki create(const QString& folder, const QString& clientCommonName = QStringLiteral("cliente-teste"));
+    enum class ClientValidity { Current, Expired };
     // Another client identity signed by the same CA: <name>.pem and
-    // <name>.key in the folder, whose common name is `name`.
-    std::pair<QString, QString> issueClient(const QString& folder, const QString& name) const;
+    // <name>.key in the folder, whose common name is `name`; valid for 30
+    // days, or expired since yesterday.
+    std::pair<QString, QString> issueClient(const QString& folder, const QString& name,
+                                            ClientValidity validity = ClientValidity::Current) const;
     // A server certificate signed by the same CA for the given subject
     // alternative names (e.g. "DNS:localhost"): <name>.pem and <name>.key in
     // the folder.

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -152,17 +153,6 @@ QByteArray zipBytes(const QByteArray& data)
     return local + central + end;
 }
 
-QByteArray packBody(const QByteArray& body, const QString& packing)
-{
-    if (packing == QLatin1String("gzip"))
-        return deflateBytes(body, 16 + MAX_WBITS);
-    if (packing == QLatin1String("deflate"))
-        return deflateBytes(body, MAX_WBITS);
-    if (packing == QLatin1String("zip"))
-        return zipBytes(body);
-    return body;
-}
-
 QMap<QString, QString> parseForm(const QByteArray& body)
 {
     QMap<QString, QString> form;
@@ -176,6 +166,17 @@ QMap<QString, QString> parseForm(const QByteArray& body)
 }
 
 } // namespace
+
+QByteArray packStandinBody(const QByteArray& body, const QString& packing)
+{
+    if (packing == QLatin1String("gzip"))
+        return deflateBytes(body, 16 + MAX_WBITS);
+    if (packing == QLatin1String("deflate"))
+        return deflateBytes(body, MAX_WBITS);
+    if (packing == QLatin1String("zip"))
+        return zipBytes(body);
+    return body;
+}
 
 StandinPspConfig StandinPspConfig::withPki(const StandinPki& pki, QByteArray clientId, QByteArray clientSecret,
                                            bool production)
@@ -246,6 +247,10 @@ struct StandinPsp::Impl {
     int port = 0;
 
     mutable std::mutex mutex;
+    // Wakes delayed answers when the server stops, which would otherwise
+    // wait for every one of them.
+    std::condition_variable stopping;
+    bool stopRequested = false;
     QList<StandinRequest> received;
     QList<StandinFault> faults;
     std::map<QString, qint64> tokens; // token -> expiry (ms since epoch)
@@ -314,7 +319,7 @@ struct StandinPsp::Impl {
         }
         const std::optional<StandinFault> fault = takeFault(request.path);
         if (fault && fault->delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+            delay(fault->delayMs);
         if (fault && fault->status != 0) {
             answer(res, fault->status, fault->body,
                    fault->body.startsWith('{') ? "application/problem+json" : "text/plain");
@@ -330,7 +335,7 @@ struct StandinPsp::Impl {
         serve(request, res);
         if (fault && !fault->packing.isEmpty()) {
             const std::string type = res.get_header_value("Content-Type");
-            res.set_content(packBody(QByteArray::fromStdString(res.body), fault->packing).toStdString(), type);
+            res.set_content(packStandinBody(QByteArray::fromStdString(res.body), fault->packing).toStdString(), type);
             // A zip archive travels labelled as deflate.
             const QString label = !fault->contentEncoding.isEmpty() ? fault->contentEncoding
                                   : fault->packing == QLatin1String("zip") ? QStringLiteral("deflate")
@@ -349,6 +354,13 @@ struct StandinPsp::Impl {
                                          return offset < keep;
                                      });
         }
+    }
+
+    // Sleeps, but no longer than until the server stops.
+    void delay(int ms)
+    {
+        std::unique_lock lock(mutex);
+        stopping.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopRequested; });
     }
 
     bool tokenValid(const StandinRequest& request)
@@ -872,6 +884,10 @@ bool StandinPsp::start()
         return false;
     }
     d.listenEnded = false;
+    {
+        std::lock_guard lock(d.mutex);
+        d.stopRequested = false;
+    }
     d.thread = std::thread([&d] {
         d.server->listen_after_bind();
         d.listenEnded = true;
@@ -893,6 +909,11 @@ void StandinPsp::stop()
     Impl& d = *m_impl;
     if (!d.server)
         return;
+    {
+        std::lock_guard lock(d.mutex);
+        d.stopRequested = true;
+    }
+    d.stopping.notify_all();
     d.server->stop();
     if (d.thread.joinable())
         d.thread.join();

@@ -58,6 +58,10 @@ struct StandinRequest {
     QJsonObject toJson() const;
 };
 
+// A body packed as the stand-in packs its answers: "gzip", "deflate" (zlib
+// stream) or "zip" (an archive of one deflated entry); other names leave it as is.
+QByteArray packStandinBody(const QByteArray& body, const QString& packing);
+
 // A planned misbehaviour for the next API requests whose path contains
 // `pathContains` (empty: any API path, token and certificates included).
 struct StandinFault {
