@@ -20,9 +20,15 @@ std::int64_t roundedDivide(std::int64_t value, std::int64_t divisor, Rounding ro
     return quotient;
 }
 
-Money Money::fromDouble(double value)
+std::optional<Money> Money::fromDouble(double value)
 {
-    return Money(static_cast<std::int64_t>(std::nearbyint(value * Scale)));
+    // 2^63 is exact as a double; the range is kept symmetric so that every
+    // amount can be negated. NaN fails either test.
+    constexpr double limit = 9223372036854775808.0;
+    const double raw = std::nearbyint(value * Scale);
+    if (!(raw > -limit && raw < limit))
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(raw));
 }
 
 std::optional<Money> Money::parse(QStringView text, Rounding rounding)

@@ -26,8 +26,9 @@ public:
     static constexpr Money fromRaw(std::int64_t raw) { return Money(raw); }
     static constexpr Money fromCents(std::int64_t cents) { return Money(cents * 100); }
     static constexpr Money fromUnits(std::int64_t units) { return Money(units * Scale); }
-    // Nearest representable value; ties to even, as the design's currency type.
-    static Money fromDouble(double value);
+    // Nearest representable value, ties to even; nullopt for a value beyond
+    // the range (about 922 trillion either way) or not a number.
+    static std::optional<Money> fromDouble(double value);
 
     // Exact parse of "[-+]digits[(.|,)digits]"; more than four decimals are
     // rounded with the given rule. Empty, blank or malformed text gives nullopt.
