@@ -47,7 +47,7 @@ std::optional<Money> Money::parse(QStringView text, Rounding rounding)
     std::int64_t fractionScale = 1;
     bool anyDigit = false;
     bool inFraction = false;
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / (10 * Scale);
+    constexpr std::int64_t maxRaw = std::numeric_limits<std::int64_t>::max();
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'.' || c == u',') {
@@ -61,7 +61,7 @@ std::optional<Money> Money::parse(QStringView text, Rounding rounding)
         anyDigit = true;
         const int digit = c.unicode() - u'0';
         if (!inFraction) {
-            if (units > limit)
+            if (units > (maxRaw / Scale - digit) / 10)
                 return std::nullopt;
             units = units * 10 + digit;
         } else if (fractionScale < 1'000'000'000'000'000'000LL / 10) {
@@ -71,13 +71,13 @@ std::optional<Money> Money::parse(QStringView text, Rounding rounding)
     }
     if (!anyDigit)
         return std::nullopt;
-    std::int64_t raw = units * Scale;
-    if (fractionScale <= Scale) {
-        raw += fraction * (Scale / fractionScale);
-    } else {
-        // The rules are symmetric, so rounding the magnitude is exact.
-        raw += roundedDivide(fraction, fractionScale / Scale, rounding);
-    }
+    // The rules are symmetric, so rounding the magnitude is exact.
+    const std::int64_t fractionRaw = fractionScale <= Scale
+        ? fraction * (Scale / fractionScale)
+        : roundedDivide(fraction, fractionScale / Scale, rounding);
+    if (units > (maxRaw - fractionRaw) / Scale)
+        return std::nullopt;
+    const std::int64_t raw = units * Scale + fractionRaw;
     return Money(negative ? -raw : raw);
 }
 

@@ -31,7 +31,8 @@ public:
     static std::optional<Money> fromDouble(double value);
 
     // Exact parse of "[-+]digits[(.|,)digits]"; more than four decimals are
-    // rounded with the given rule. Empty, blank or malformed text gives nullopt.
+    // rounded with the given rule. Empty, blank or malformed text, or an
+    // amount beyond the range, gives nullopt.
     static std::optional<Money> parse(QStringView text, Rounding rounding = Rounding::HalfEven);
 
     constexpr std::int64_t raw() const { return m_raw; }

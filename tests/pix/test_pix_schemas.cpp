@@ -329,6 +329,8 @@ TEST(PixCobCompleta, OnlyWhatSettlementReadsCanFailAnAnswer)
         {R"({"loc":{"id":7.5}})", "Campo \"id\" com valor inválido: 7.5"},
         {R"({"pix":[{"valor":"10,50x"}]})", "Campo \"valor\" com valor inválido: 10,50x"},
         {R"({"pix":[{"valor":1e300}]})", "Campo \"valor\" com valor inválido: 1e+300"},
+        {R"({"pix":[{"valor":"922337203685478"}]})",
+         "Campo \"valor\" com valor inválido: 922337203685478"},
         {R"({"pix":[{"endToEndId":5}]})", "Campo \"endToEndId\" com valor inválido: 5"},
         {R"({"pix":[{"horario":"10/12/2026"}]})", "Campo \"horario\" com valor inválido: 10/12/2026"},
         {R"({"pix":["E1"]})", "Campo \"pix\" com valor inválido: E1"},
