@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -42,32 +43,18 @@ void lerProblema(const QByteArray& corpo) {
     conferirVolta(problema);
 }
 
+// The answers the client reads, picked by the first byte of the input.
+constexpr void (*kLeitores[])(const QByteArray&) = {
+    lerEVoltar<TPixTokenResposta>, lerEVoltar<TPixLocationCompleta>, lerEVoltar<TPixCobGerada>,
+    lerEVoltar<TPixCobCompleta>,   lerEVoltar<TPixCobVGerada>,       lerProblema,
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     if (tamanho == 0)
         return 0;
-    const QByteArray corpo(reinterpret_cast<const char*>(dados) + 1,
-                           static_cast<qsizetype>(tamanho - 1));
-    switch (dados[0] % 6) {
-    case 0:
-        lerEVoltar<TPixTokenResposta>(corpo);
-        break;
-    case 1:
-        lerEVoltar<TPixLocationCompleta>(corpo);
-        break;
-    case 2:
-        lerEVoltar<TPixCobGerada>(corpo);
-        break;
-    case 3:
-        lerEVoltar<TPixCobCompleta>(corpo);
-        break;
-    case 4:
-        lerEVoltar<TPixCobVGerada>(corpo);
-        break;
-    default:
-        lerProblema(corpo);
-        break;
-    }
+    kLeitores[dados[0] % std::size(kLeitores)](QByteArray(reinterpret_cast<const char*>(dados) + 1,
+                                                          static_cast<qsizetype>(tamanho - 1)));
     return 0;
 }

@@ -1,26 +1,20 @@
-// Titles as `quintrel-boleto` reads its input: one JSON document, a title or
-// an array of titles, each read into a fresh title. Errors naming the
-// property at fault are answers; a crash or undefined behaviour is a finding.
-#include "boleto/TboTitulo.h"
-#include "boleto/TituloJson.h"
+// Titles as `quintrel-boleto` reads its JSON input: one title, an array of
+// titles, or a collection {"Titulos": [...]} with its file fields, each title
+// read into a fresh one. Errors naming the property at fault are answers; a
+// crash or undefined behaviour is a finding.
+#include "boleto/TboCobranca.h"
+#include "cli/CobrancaJson.h"
 #include "common/Errors.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+    TboCobranca cobranca;
     try {
-        const QJsonDocument documento = LerDocumentoJson(
-            QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)));
-        const QJsonArray lista =
-            documento.isArray() ? documento.array() : QJsonArray{documento.object()};
-        for (const QJsonValue& valor : lista) {
-            TboTitulo titulo;
-            LerTituloJson(valor, titulo);
-        }
+        LerTitulosJson(
+            QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)),
+            cobranca);
     } catch (const Error&) {
     }
     return 0;
