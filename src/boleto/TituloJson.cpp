@@ -55,8 +55,11 @@ TDateTime lerData(const QJsonValue& v, const QString& c) {
 }
 
 Money lerDinheiro(const QJsonValue& v, const QString& c) {
-    if (v.isDouble())
-        return Money::fromDouble(v.toDouble());
+    if (v.isDouble()) {
+        if (const auto valor = Money::fromDouble(v.toDouble()))
+            return *valor;
+        erroEm(c, QStringLiteral("valor fora do intervalo"));
+    }
     if (v.isString()) {
         if (const auto valor = Money::parse(v.toString()))
             return *valor;

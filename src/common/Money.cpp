@@ -20,9 +20,15 @@ std::int64_t roundedDivide(std::int64_t value, std::int64_t divisor, Rounding ro
     return quotient;
 }
 
-Money Money::fromDouble(double value)
+std::optional<Money> Money::fromDouble(double value)
 {
-    return Money(static_cast<std::int64_t>(std::nearbyint(value * Scale)));
+    // 2^63 is exact as a double; the range is kept symmetric so that every
+    // amount can be negated. NaN fails either test.
+    constexpr double limit = 9223372036854775808.0;
+    const double raw = std::nearbyint(value * Scale);
+    if (!(raw > -limit && raw < limit))
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(raw));
 }
 
 std::optional<Money> Money::parse(QStringView text, Rounding rounding)
@@ -41,7 +47,7 @@ std::optional<Money> Money::parse(QStringView text, Rounding rounding)
     std::int64_t fractionScale = 1;
     bool anyDigit = false;
     bool inFraction = false;
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / (10 * Scale);
+    constexpr std::int64_t maxRaw = std::numeric_limits<std::int64_t>::max();
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'.' || c == u',') {
@@ -55,7 +61,7 @@ std::optional<Money> Money::parse(QStringView text, Rounding rounding)
         anyDigit = true;
         const int digit = c.unicode() - u'0';
         if (!inFraction) {
-            if (units > limit)
+            if (units > (maxRaw / Scale - digit) / 10)
                 return std::nullopt;
             units = units * 10 + digit;
         } else if (fractionScale < 1'000'000'000'000'000'000LL / 10) {
@@ -65,13 +71,13 @@ std::optional<Money> Money::parse(QStringView text, Rounding rounding)
     }
     if (!anyDigit)
         return std::nullopt;
-    std::int64_t raw = units * Scale;
-    if (fractionScale <= Scale) {
-        raw += fraction * (Scale / fractionScale);
-    } else {
-        // The rules are symmetric, so rounding the magnitude is exact.
-        raw += roundedDivide(fraction, fractionScale / Scale, rounding);
-    }
+    // The rules are symmetric, so rounding the magnitude is exact.
+    const std::int64_t fractionRaw = fractionScale <= Scale
+        ? fraction * (Scale / fractionScale)
+        : roundedDivide(fraction, fractionScale / Scale, rounding);
+    if (units > (maxRaw - fractionRaw) / Scale)
+        return std::nullopt;
+    const std::int64_t raw = units * Scale + fractionRaw;
     return Money(negative ? -raw : raw);
 }
 

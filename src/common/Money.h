@@ -26,12 +26,13 @@ public:
     static constexpr Money fromRaw(std::int64_t raw) { return Money(raw); }
     static constexpr Money fromCents(std::int64_t cents) { return Money(cents * 100); }
     static constexpr Money fromUnits(std::int64_t units) { return Money(units * Scale); }
-    // Nearest representable value; a tie goes to the even one (banker's
-    // rounding), so rounding many amounts adds no bias.
-    static Money fromDouble(double value);
+    // Nearest representable value, ties to even; nullopt for a value beyond
+    // the range (about 922 trillion either way) or not a number.
+    static std::optional<Money> fromDouble(double value);
 
     // Exact parse of "[-+]digits[(.|,)digits]"; more than four decimals are
-    // rounded with the given rule. Empty, blank or malformed text gives nullopt.
+    // rounded with the given rule. Empty, blank or malformed text, or an
+    // amount beyond the range, gives nullopt.
     static std::optional<Money> parse(QStringView text, Rounding rounding = Rounding::HalfEven);
 
     constexpr std::int64_t raw() const { return m_raw; }

@@ -122,8 +122,10 @@ Money readMoney(const QJsonObject& json, QLatin1StringView key)
             invalidField(key, value);
         return *parsed;
     }
-    if (value.isDouble())
-        return Money::fromDouble(value.toDouble());
+    if (value.isDouble()) {
+        if (const std::optional<Money> converted = Money::fromDouble(value.toDouble()))
+            return *converted;
+    }
     invalidField(key, value);
 }
 

@@ -18,7 +18,10 @@ constexpr int MaxNomeDevedor = 200;
 
 Money valorFixo(double valor)
 {
-    return Money::fromDouble(valor);
+    const std::optional<Money> convertido = Money::fromDouble(valor);
+    if (!convertido)
+        throw EPixException(QStringLiteral("Valor inválido: %1").arg(valor));
+    return *convertido;
 }
 
 // An integer that selects an enumeration (from the ERP or a caller): one

@@ -66,6 +66,7 @@ TEST(TituloJson, ErrosDizemOndeEOQue) {
          u"DataVencimento: esperada uma data \"aaaa-mm-dd\""_s},
         {R"({"ValorDocumento": "12,3,4"})",
          u"ValorDocumento: esperado um valor em número ou texto decimal"_s},
+        {R"({"ValorDocumento": 1e300})", u"ValorDocumento: valor fora do intervalo"_s},
         {R"({"CobrancaRegistrada": 1.5})", u"CobrancaRegistrada: esperado um número inteiro"_s},
         {R"({"AceiteDocumento": "sim"})",
          u"AceiteDocumento: esperado um destes nomes: adSim, adNao"_s},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 TEST(Money, RunsUnderBrazilianLocale)
 {
@@ -73,11 +74,34 @@ TEST(Money, RoundsToCentsWithTheChosenRule)
 
 TEST(Money, ConvertsFromDoubleToTheNearestTenThousandth)
 {
-    EXPECT_EQ(Money::fromDouble(10.5).raw(), 105000);
-    EXPECT_EQ(Money::fromDouble(0.1 + 0.2).raw(), 3000);
-    EXPECT_EQ(Money::fromDouble(-1.23456).raw(), -12346);
+    EXPECT_EQ(Money::fromDouble(10.5)->raw(), 105000);
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2)->raw(), 3000);
+    EXPECT_EQ(Money::fromDouble(-1.23456)->raw(), -12346);
     EXPECT_EQ(Money::parse(u"123.45")->toString(4), QStringLiteral("123.4500"));
     EXPECT_EQ(Money::fromRaw(-5).toString(0), QStringLiteral("0"));
+}
+
+TEST(Money, RefusesAmountsBeyondItsRange)
+{
+    // 922337203685477.5807 is the largest amount; building anything past it
+    // in the 64-bit integer would be undefined.
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(Money::parse(u"922337203685477.5807")->raw(), largest);
+    EXPECT_EQ(Money::parse(u"-922337203685477.5807")->raw(), -largest);
+    for (const char* text : {"922337203685477.5808", "922337203685477.58075", "922337203685478",
+                             "-922337203685479", "99999999999999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Money::parse(QString::fromLatin1(text)).has_value());
+    }
+
+    EXPECT_EQ(Money::fromDouble(9e14)->raw(), 9000000000000000000);
+    EXPECT_EQ(Money::fromDouble(-9e14)->raw(), -9000000000000000000);
+    for (double value : {922337203685477.6, -922337203685477.6, 1e300, -1e19,
+                         std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(Money::fromDouble(value).has_value());
+    }
 }
 
 TEST(Money, WritesTheBrazilianFormWhateverTheLocale)

@@ -575,28 +575,30 @@ TEST_F(PixFacade, DueDateChargeAndItsDiscountGroups)
     }
 }
 
-TEST_F(PixFacade, EnumerationsOutOfRangeAreRefusedBeforeAnyRequest)
+TEST_F(PixFacade, ValuesOutOfRangeAreRefusedBeforeAnyRequest)
 {
     const struct {
         int ambiente;
         int multa;
         int juros;
         int desconto;
+        double valor;
         const char* message;
     } cases[] = {
-        {3, 0, 0, 0, "Ambiente inválido: 3"},
-        {-1, 0, 0, 0, "Ambiente inválido: -1"},
-        {1, 3, 0, 0, "Modalidade de multa inválida: 3"},
-        {1, 0, 9, 0, "Modalidade de juros inválida: 9"},
-        {1, 0, 0, 7, "Modalidade de desconto inválida: 7"},
-        {1, 0, 0, -2, "Modalidade de desconto inválida: -2"},
+        {3, 0, 0, 0, 10, "Ambiente inválido: 3"},
+        {-1, 0, 0, 0, 10, "Ambiente inválido: -1"},
+        {1, 3, 0, 0, 10, "Modalidade de multa inválida: 3"},
+        {1, 0, 9, 0, 10, "Modalidade de juros inválida: 9"},
+        {1, 0, 0, 7, 10, "Modalidade de desconto inválida: 7"},
+        {1, 0, 0, -2, 10, "Modalidade de desconto inválida: -2"},
+        {1, 0, 0, 0, 1e300, "Valor inválido: 1e+300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         s_server->clearReceived();
         TConfiguracaoPix configuracaoErrada = configuracao();
         configuracaoErrada.Ambiente = c.ambiente;
-        TCobranca cobranca = cobrancaComVencimento(10);
+        TCobranca cobranca = cobrancaComVencimento(c.valor);
         cobranca.MultaModaliade = c.multa;
         cobranca.JurosModaliade = c.juros;
         cobranca.DescontoModaliade = c.desconto;
