@@ -150,23 +150,6 @@ TEST(ErpConnection, ReconnectThatFailsReachesTheCallerAndIsTriedAgainByTheNextSt
     EXPECT_FALSE(connection->Connected());
 }
 
-TEST(ErpConnection, TransactionIdUpdateBindsEveryOccurrenceOfItsPlaceholder)
-{
-    ErpTestDatabase erp;
-    auto connection = erp.connection();
-    connection->Open();
-    auto update = [&](const QString& txid) {
-        return connection->execute(ErpStatement::UpdateTxid, {ErpBind::text(QStringLiteral("qr_code_id_tx"), txid),
-                                                              ErpBind::number(QStringLiteral("sequencial"), 1001)});
-    };
-    EXPECT_EQ(update(QStringLiteral("A")), 1);
-    EXPECT_EQ(update(QStringLiteral("B")), 1);
-    EXPECT_EQ(update(QStringLiteral("B")), 0);
-    EXPECT_EQ(erp.scalar(QStringLiteral("select qr_code_id_tx from tavro_fin_titulo_receber where sequencial_titulo_receber = 1001"))
-                  .toString(),
-              QStringLiteral("B"));
-}
-
 TEST(ErpConnection, RefusesUseFromAnotherThreadWithoutReconnecting)
 {
     ErpTestDatabase erp;

@@ -75,21 +75,3 @@ TEST(ErpPostgres, WrongRolePasswordRefusesTheLoginWithoutShowingIt)
     direct = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("sem-papel"));
 }
-
-TEST(ErpPostgres, TransactionIdUpdateBindsEveryOccurrenceOfItsPlaceholder)
-{
-    SKIP_WITHOUT_POSTGRES();
-    ErpTestDatabase erp(Backend::Postgres);
-    auto connection = erp.connection();
-    connection->Open();
-    auto update = [&](const QString& txid) {
-        return connection->execute(ErpStatement::UpdateTxid, {ErpBind::text(QStringLiteral("qr_code_id_tx"), txid),
-                                                              ErpBind::number(QStringLiteral("sequencial"), 1001)});
-    };
-    EXPECT_EQ(update(QStringLiteral("A")), 1);
-    EXPECT_EQ(update(QStringLiteral("B")), 1);
-    EXPECT_EQ(update(QStringLiteral("B")), 0);
-    EXPECT_EQ(erp.scalar(QStringLiteral("select qr_code_id_tx from tavro_fin.titulo_receber where sequencial_titulo_receber = 1001"))
-                  .toString(),
-              QStringLiteral("B"));
-}

@@ -215,3 +215,18 @@ TEST_P(StandinErpContract, ErrorRecordMovesThePointerOneHourAhead)
     ASSERT_TRUE(pointerTime.isValid()) << stored.toStdString();
     EXPECT_NEAR(static_cast<double>(before.secsTo(pointerTime)), 3600.0, 5.0);
 }
+
+TEST_P(StandinErpContract, TransactionIdUpdateBindsEveryOccurrenceOfItsPlaceholder)
+{
+    auto update = [&](const QString& txid) {
+        return connection->execute(ErpStatement::UpdateTxid, {ErpBind::text(QStringLiteral("qr_code_id_tx"), txid),
+                                                              ErpBind::number(QStringLiteral("sequencial"), 1001)});
+    };
+    EXPECT_EQ(update(QStringLiteral("A")), 1);
+    EXPECT_EQ(update(QStringLiteral("B")), 1);
+    EXPECT_EQ(update(QStringLiteral("B")), 0);
+    EXPECT_EQ(erp->scalar(QStringLiteral("select qr_code_id_tx from %1 where sequencial_titulo_receber = 1001")
+                              .arg(erp->t("tavro_fin.titulo_receber")))
+                  .toString(),
+              QStringLiteral("B"));
+}
