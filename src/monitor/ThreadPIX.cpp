@@ -10,6 +10,7 @@
 #include "monitor/Settlement.h"
 #include "monitor/WorkerContext.h"
 #include "pix/PixCacheTls.h"
+#include "pix/PixProcess.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -144,6 +145,7 @@ void ThreadPIX::DoTerminate()
     m_cacheTls.reset();
     FConnection.reset();
     FBoBoleto.reset();
+    endPixThread();
 }
 
 void ThreadPIX::run()
