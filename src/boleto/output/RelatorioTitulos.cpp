@@ -230,23 +230,32 @@ QString ValorRelatorio(Money valor) {
     return valor.toBrazilianString(Rounding::HalfAwayFromZero);
 }
 
-std::unique_ptr<QStringList> TboCobranca::GerarRelatorio() const {
-    auto linhas = std::make_unique<QStringList>();
-    linhas->append(QString(80, u'='));
-    linhas->append(QString());
-    linhas->append(QStringLiteral("Nome do arquivo  : ") + fNomeArquivo);
-    linhas->append(QStringLiteral("Número do arquivo: ") + QString::number(fNumeroArquivo));
-    linhas->append(QStringLiteral("Data do arquivo  : ") + DataHoraRelatorio(fDataArquivo));
+QStringList LinhasArquivoRelatorio(const TboCobranca& cobranca) {
+    QStringList linhas;
+    linhas.append(QString(80, u'='));
+    linhas.append(QString());
+    linhas.append(QStringLiteral("Nome do arquivo  : ") + cobranca.NomeArquivo());
+    linhas.append(QStringLiteral("Número do arquivo: ") + QString::number(cobranca.NumeroArquivo()));
+    linhas.append(QStringLiteral("Data do arquivo  : ") + DataHoraRelatorio(cobranca.DataArquivo()));
     constexpr const char16_t* kLayouts[] = {u"CNAB240", u"CNAB400", u"Outro"};
-    linhas->append(QStringLiteral("Layout do arquivo: ") +
-                   QString::fromUtf16(kLayouts[fLayoutArquivo]));
+    linhas.append(QStringLiteral("Layout do arquivo: ") +
+                  QString::fromUtf16(kLayouts[cobranca.LayoutArquivo()]));
     constexpr const char16_t* kMovimentos[] = {u"Remessa", u"Retorno", u"Remessa - Teste",
                                                u"Retorno - Teste", u"Outro"};
-    linhas->append(QStringLiteral("Tipo de movimento: ") +
-                   QString::fromUtf16(kMovimentos[fTipoMovimento]));
-    linhas->append(QString());
-    linhas->append(QString(80, u'='));
+    linhas.append(QStringLiteral("Tipo de movimento: ") +
+                  QString::fromUtf16(kMovimentos[cobranca.TipoMovimento()]));
+    linhas.append(QString());
+    linhas.append(QString(80, u'='));
+    return linhas;
+}
+
+void LinhasTituloRelatorio(QStringList& linhas, const TboTitulo& titulo) {
+    linhasDoTitulo(linhas, titulo);
+}
+
+std::unique_ptr<QStringList> TboCobranca::GerarRelatorio() const {
+    auto linhas = std::make_unique<QStringList>(LinhasArquivoRelatorio(*this));
     for (int i = 0; i < fTitulos->Count(); ++i)
-        linhasDoTitulo(*linhas, fTitulos->Items(i));
+        LinhasTituloRelatorio(*linhas, fTitulos->Items(i));
     return linhas;
 }
