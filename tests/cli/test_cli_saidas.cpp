@@ -1,0 +1,154 @@
+// quintrel-boleto's results against what the program wrote before it read
+// and wrote title by title (data/saidas, made by that program from the same
+// inputs): --indentado gives the same bytes, the compact default the same
+// JSON, JSON Lines the same titles one per line, and the files and reports
+// the same bytes.
+#include "Programa.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace programa;
+
+namespace {
+
+QByteArray conteudo(const QString& caminho) {
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+QByteArray anterior(const char* nome) {
+    return conteudo(dados(u"saidas/"_s + QString::fromLatin1(nome)));
+}
+
+QByteArray compacto(const QJsonValue& valor) {
+    return (valor.isArray() ? QJsonDocument(valor.toArray()) : QJsonDocument(valor.toObject()))
+        .toJson(QJsonDocument::Compact);
+}
+
+struct Caso {
+    QStringList argumentos;
+    const char* esperado;
+    int status = 0;
+};
+
+const Caso kJson[] = {
+    {{u"codigo-barras"_s, u"titulos-bancos.json"_s}, "codigo-barras-bancos.json"},
+    {{u"codigo-barras"_s, u"titulos-erros.json"_s}, "codigo-barras-erros.json", 1},
+    {{u"codigo-barras"_s, u"titulo-341.json"_s}, "codigo-barras-um.json"},
+    {{u"retorno"_s, u"retorno341.ret"_s}, "retorno341.json"},
+    {{u"retorno"_s, u"retorno653.ret"_s}, "retorno653.json"},
+    {{u"retorno"_s, u"retorno104-400.ret"_s}, "retorno104-400.json"},
+    {{u"retorno"_s, u"retorno104-240.ret"_s}, "retorno104-240.json"},
+};
+
+const Caso kRelatorios[] = {
+    {{u"relatorio"_s, u"--retorno"_s, u"retorno341.ret"_s}, "relatorio341.txt"},
+    {{u"relatorio"_s, u"--retorno"_s, u"retorno653.ret"_s}, "relatorio653.txt"},
+    {{u"relatorio"_s, u"--retorno"_s, u"retorno104-400.ret"_s}, "relatorio104-400.txt"},
+    {{u"relatorio"_s, u"--retorno"_s, u"retorno104-240.ret"_s}, "relatorio104-240.txt"},
+    {{u"relatorio"_s, u"titulos-bancos.json"_s}, "relatorio-bancos.txt"},
+    {{u"relatorio"_s, u"saidas/retorno341.json"_s}, "relatorio-de-json341.txt"},
+    {{u"relatorio"_s, u"colecao-341.json"_s}, "relatorio-colecao.txt"},
+};
+
+const Caso kRemessas[] = {
+    {{u"titulos-remessa-341.json"_s}, "remessa341.rem"},
+    {{u"titulos-remessa-653.json"_s}, "remessa653.rem"},
+    {{u"titulos-remessa-104.json"_s}, "remessa104-400.rem"},
+    {{u"--layout"_s, u"240"_s, u"titulos-remessa-104.json"_s}, "remessa104-240.rem"},
+    {{u"colecao-341.json"_s}, "remessa-colecao.rem"},
+};
+
+// A list of JSON values as JSON Lines.
+QByteArray emLinhas(const QJsonArray& valores) {
+    QByteArray linhas;
+    for (const QJsonValue valor : valores)
+        linhas += compacto(valor) + '\n';
+    return linhas;
+}
+
+QJsonArray lista(const QByteArray& json) {
+    return QJsonDocument::fromJson(json).array();
+}
+
+} // namespace
+
+TEST(Saidas, IndentadoComoAntesECompactoOMesmoJson) {
+    for (const Caso& caso : kJson) {
+        SCOPED_TRACE(caso.argumentos.join(u' ').toStdString());
+        const QByteArray esperado = anterior(caso.esperado);
+        ASSERT_FALSE(esperado.isEmpty());
+        const Execucao indentada = executar(caso.argumentos + QStringList{u"--indentado"_s});
+        EXPECT_EQ(indentada.status, caso.status) << indentada.erros.toStdString();
+        EXPECT_EQ(indentada.saida, esperado);
+
+        const Execucao compacta = executar(caso.argumentos);
+        EXPECT_EQ(compacta.status, caso.status);
+        EXPECT_TRUE(compacta.saida.endsWith("}\n") || compacta.saida.endsWith("]\n"));
+        EXPECT_EQ(compacta.saida.count('\n'), 1);
+        EXPECT_EQ(QJsonDocument::fromJson(compacta.saida).toJson(QJsonDocument::Indented), esperado);
+    }
+}
+
+TEST(Saidas, RelatoriosComoAntes) {
+    for (const Caso& caso : kRelatorios) {
+        SCOPED_TRACE(caso.argumentos.join(u' ').toStdString());
+        const Execucao r = executar(caso.argumentos);
+        EXPECT_EQ(r.status, 0) << r.erros.toStdString();
+        EXPECT_EQ(r.saida, anterior(caso.esperado));
+    }
+}
+
+TEST(Saidas, RemessasComoAntes) {
+    QTemporaryDir pasta;
+    for (const Caso& caso : kRemessas) {
+        SCOPED_TRACE(caso.argumentos.join(u' ').toStdString());
+        const QString arquivo = pasta.filePath(QString::fromLatin1(caso.esperado));
+        const Execucao r = executar(QStringList{u"remessa"_s, u"-o"_s, arquivo, u"--data"_s,
+                                                u"2026-12-13"_s, u"--numero"_s, u"5"_s} +
+                                    caso.argumentos);
+        EXPECT_EQ(r.status, 0) << r.erros.toStdString();
+        EXPECT_EQ(conteudo(arquivo), anterior(caso.esperado));
+    }
+    // A collection from a pipe: its fields after the titles are read from a
+    // copy of what the pipe gave.
+    const QString arquivo = pasta.filePath(u"pipe.rem"_s);
+    const Execucao r = executar({u"remessa"_s, u"--saida"_s, arquivo, u"--data"_s, u"2026-12-13"_s,
+                                 u"--numero"_s, u"5"_s},
+                                conteudo(dados(u"colecao-341.json"_s)));
+    EXPECT_EQ(r.status, 0) << r.erros.toStdString();
+    EXPECT_EQ(conteudo(arquivo), anterior("remessa-colecao.rem"));
+}
+
+// JSON Lines in and out: the same titles, one per line, in order.
+TEST(Saidas, JsonLinesUmTituloPorLinha) {
+    const QJsonArray titulos = lista(conteudo(dados(u"titulos-bancos.json"_s)));
+    const QByteArray entrada = emLinhas(titulos);
+
+    const Execucao barras = executar({u"codigo-barras"_s, u"--jsonl"_s}, entrada);
+    EXPECT_EQ(barras.status, 0) << barras.erros.toStdString();
+    EXPECT_EQ(barras.saida, emLinhas(lista(anterior("codigo-barras-bancos.json"))));
+    // Detected without --jsonl.
+    EXPECT_EQ(executar({u"codigo-barras"_s}, entrada).saida, barras.saida);
+
+    const Execucao retorno = executar({u"retorno"_s, u"--jsonl"_s, u"retorno341.ret"_s});
+    EXPECT_EQ(retorno.status, 0) << retorno.erros.toStdString();
+    EXPECT_EQ(retorno.saida,
+              emLinhas(QJsonDocument::fromJson(anterior("retorno341.json")).object()[u"Titulos"].toArray()));
+
+    EXPECT_EQ(executar({u"relatorio"_s, u"--jsonl"_s}, entrada).saida, anterior("relatorio-bancos.txt"));
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"linhas.rem"_s);
+    const Execucao remessa =
+        executar({u"remessa"_s, u"-o"_s, arquivo, u"--data"_s, u"2026-12-13"_s, u"--numero"_s, u"5"_s},
+                 emLinhas(lista(conteudo(dados(u"titulos-remessa-341.json"_s)))));
+    EXPECT_EQ(remessa.status, 0) << remessa.erros.toStdString();
+    EXPECT_EQ(conteudo(arquivo), anterior("remessa341.rem"));
+}
