@@ -222,7 +222,7 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err)
     QByteArray json = resultado.toJson(indentado ? QJsonDocument::Indented : QJsonDocument::Compact);
     if (!indentado)
         json.append('\n');
-    saida.escrever(json);
+    saida.escrever(json.toStdString());
     saida.concluir();
     return falhou ? 1 : 0;
 }

@@ -6,10 +6,15 @@
 #include "cli/EntradaTitulos.h"
 #include "cli/LinhaDeComando.h"
 #include "cli/SaidaComando.h"
+#include "cli/TrabalhoParalelo.h"
+
+#include <utility>
 
 namespace {
 
-constexpr qsizetype kDescarga = 1 << 16;
+// Titles go to the threads in runs of about this size.
+constexpr std::size_t kBytesDoLote = 1 << 16;
+constexpr std::size_t kTitulosDoLote = 512;
 
 constexpr Opcao kOpcoes[] = {
     {"retorno", 0, "ARQUIVO", "o relatório do arquivo retorno ARQUIVO"},
@@ -24,50 +29,76 @@ constexpr SintaxeComando kSintaxe{
     "coleção que o comando retorno escreve. Datas e valores no formato brasileiro.\n",
     kOpcoes};
 
-// The report's lines, written as they come.
+// The report's text, in order: the file block, then the titles' blocks,
+// made in runs on every core.
 class Relatorio {
 public:
-    explicit Relatorio(SaidaComando& saida) : fSaida(saida) {}
+    explicit Relatorio(SaidaComando& saida)
+        : fSaida(saida), fLotes(fTrabalho, [this](std::string& texto) { fSaida.escrever(texto); }) {}
 
-    void arquivo(const TboCobranca& cobranca) { escrever(LinhasArquivoRelatorio(cobranca)); }
-    void titulo(const TboTitulo& titulo) {
-        QStringList linhas;
-        LinhasTituloRelatorio(linhas, titulo);
-        escrever(linhas);
+    void arquivo(const TboCobranca& cobranca) { fSaida.escrever(emTexto(LinhasArquivoRelatorio(cobranca))); }
+    // A run of titles, each as the collection would hold it.
+    void titulos(std::vector<std::unique_ptr<TboTitulo>> lote) {
+        fLotes.enviar([lote = std::move(lote)] {
+            std::string texto;
+            for (const auto& titulo : lote) {
+                QStringList linhas;
+                LinhasTituloRelatorio(linhas, *titulo);
+                texto += emTexto(linhas);
+            }
+            return texto;
+        });
+    }
+    // The same from the text of titles: read there too.
+    void titulos(LoteDeTitulos lote) {
+        fLotes.enviar([lote = std::move(lote)] {
+            std::string texto;
+            for (const auto& titulo : TitulosDoLote(lote)) {
+                QStringList linhas;
+                LinhasTituloRelatorio(linhas, *titulo);
+                texto += emTexto(linhas);
+            }
+            return texto;
+        });
     }
     void concluir() {
-        fSaida.escrever(fTexto);
+        fLotes.concluir();
         fSaida.concluir();
     }
 
 private:
-    void escrever(const QStringList& linhas) {
+    static std::string emTexto(const QStringList& linhas) {
+        std::string texto;
         for (const QString& linha : linhas) {
-            fTexto.append(linha.toUtf8());
-            fTexto.append('\n');
+            const QByteArray utf8 = linha.toUtf8();
+            texto.append(utf8.constData(), std::size_t(utf8.size()));
+            texto.push_back('\n');
         }
-        if (fTexto.size() >= kDescarga) {
-            fSaida.escrever(fTexto);
-            fTexto.clear();
-        }
+        return texto;
     }
 
     SaidaComando& fSaida;
-    QByteArray fTexto;
+    TrabalhoParalelo fTrabalho;
+    ResultadosEmOrdem<std::string> fLotes;
 };
 
 void doRetorno(const QString& arquivo, Relatorio& relatorio) {
     TboCobranca cobranca;
     cobranca.setNomeArquivo(arquivo);
     bool cabecalho = false;
+    std::vector<std::unique_ptr<TboTitulo>> lote;
     cobranca.LerRetorno([&](const TboTitulo& titulo) {
         if (!cabecalho)
             relatorio.arquivo(cobranca);
         cabecalho = true;
-        relatorio.titulo(titulo);
+        lote.push_back(std::make_unique<TboTitulo>());
+        lote.back()->Assign(titulo);
+        if (lote.size() >= kTitulosDoLote)
+            relatorio.titulos(std::exchange(lote, {}));
     });
     if (!cabecalho)
         relatorio.arquivo(cobranca);
+    relatorio.titulos(std::move(lote));
 }
 
 void doJson(const QString& arquivo, bool linhas, Relatorio& relatorio) {
@@ -76,9 +107,8 @@ void doJson(const QString& arquivo, bool linhas, Relatorio& relatorio) {
     if (entrada.forma() == ElementosJson::Forma::Colecao)
         LerCamposColecao(entrada.colecao(), cobranca);
     relatorio.arquivo(cobranca);
-    TitulosDaEntrada titulos(entrada);
-    while (const TboTitulo* titulo = titulos.proximo())
-        relatorio.titulo(*titulo);
+    while (auto lote = entrada.proximoLote(kBytesDoLote, kTitulosDoLote))
+        relatorio.titulos(std::move(*lote));
 }
 
 int executar(const Argumentos& argumentos, std::FILE* out) {

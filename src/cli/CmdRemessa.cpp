@@ -4,6 +4,7 @@
 #include "cli/CobrancaJson.h"
 #include "cli/EntradaTitulos.h"
 #include "cli/LinhaDeComando.h"
+#include "cli/TrabalhoParalelo.h"
 #include "common/DayCount.h"
 
 namespace {
@@ -55,7 +56,8 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
                            ElementosJson::Opcoes{argumentos.tem("jsonl"), true});
     if (entrada.forma() == ElementosJson::Forma::Colecao)
         LerCamposColecao(entrada.colecao(), cobranca);
-    TitulosDaEntrada titulos(entrada);
+    TrabalhoParalelo trabalho;
+    TitulosDaEntrada titulos(entrada, trabalho);
     if (!cobranca.GerarRemessa(titulos)) {
         Relatar(err, kSintaxe.nome,
                 QStringLiteral("o banco não gera arquivo remessa; nada foi gravado"));

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qsizetype kDescarga = 1 << 16;
+constexpr std::size_t kDescarga = 1 << 16;
 
 constexpr Opcao kOpcoes[] = {
     {"saida", 'o', "ARQUIVO", "grava em ARQUIVO (inteiro ou nada) em vez da saída padrão"},
@@ -45,7 +45,7 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
             json.fimDoDocumento();
         if (json.bytes().size() >= kDescarga) {
             saida.escrever(json.bytes());
-            json.bytes().clear();
+            json.limpar();
         }
     });
     if (!lido) {

@@ -6,9 +6,24 @@
 
 #include <QDate>
 
-#include <charconv>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
+
+// Titles go to the threads in runs of about this size.
+constexpr std::size_t kBytesDoLote = 1 << 16;
+constexpr std::size_t kTitulosDoLote = 512;
+
+// Digits of a non-negative number, at least `largura` of them, before `fim`;
+// where they start.
+char* digitos(char* fim, std::uint64_t numero, int largura) {
+    do {
+        *--fim = char('0' + numero % 10);
+        numero /= 10;
+    } while (--largura > 0 || numero > 0);
+    return fim;
+}
 
 // "yyyy-MM-dd", or "" for no date.
 void data(EscritorJson& json, TDateTime valor) {
@@ -17,13 +32,30 @@ void data(EscritorJson& json, TDateTime valor) {
         return;
     }
     const QDate d = DayCount::toDate(valor);
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    json.textoSimples(texto);
+    char texto[24];
+    char* const fim = texto + sizeof texto;
+    char* p = digitos(fim, std::uint64_t(d.day()), 2);
+    *--p = '-';
+    p = digitos(p, std::uint64_t(d.month()), 2);
+    *--p = '-';
+    p = digitos(p, std::uint64_t(std::abs(d.year())), 4);
+    if (d.year() < 0)
+        *--p = '-';
+    json.textoSimples(std::string_view(p, std::size_t(fim - p)));
 }
 
+// As Money::toString: two decimals, ties to even.
 void dinheiro(EscritorJson& json, Money valor) {
-    json.texto(valor.toString());
+    const std::int64_t centavos = valor.toCents();
+    const std::uint64_t modulo = centavos < 0 ? 0 - std::uint64_t(centavos) : std::uint64_t(centavos);
+    char texto[32];
+    char* const fim = texto + sizeof texto;
+    char* p = digitos(fim, modulo % 100, 2);
+    *--p = '.';
+    p = digitos(p, modulo / 100, 1);
+    if (centavos < 0)
+        *--p = '-';
+    json.textoSimples(std::string_view(p, std::size_t(fim - p)));
 }
 
 template <typename E> void enumerador(EscritorJson& json, E valor) {
@@ -151,19 +183,44 @@ void FecharColecaoJson(EscritorJson& json) {
     json.fecharObjeto();
 }
 
-const TboTitulo* TitulosDaEntrada::ler() {
-    // The first title stays for the headers and trailers; the others share
-    // one title. Assign leaves alone what it does not copy, so a title that
-    // only ever receives copies is each time what a fresh copy would be.
-    TboTitulo lido;
-    try {
-        if (!fEntrada.proximo(lido))
-            return nullptr;
-    } catch (const ErroNoTitulo& e) {
-        throw Error(e.message());
+std::vector<std::unique_ptr<TboTitulo>> TitulosDoLote(const LoteDeTitulos& lote) {
+    std::vector<std::unique_ptr<TboTitulo>> titulos;
+    titulos.reserve(lote.titulos.size());
+    for (std::size_t i = 0; i < lote.titulos.size(); ++i) {
+        TboTitulo lido;
+        try {
+            lote.ler(i, lido);
+        } catch (const ErroNoTitulo& e) {
+            throw Error(e.message());
+        }
+        titulos.push_back(std::make_unique<TboTitulo>());
+        titulos.back()->Assign(lido);
     }
-    TboTitulo& destino = fComPrimeiro ? fAtual : fPrimeiro;
-    destino.Assign(lido);
-    fComPrimeiro = true;
-    return &destino;
+    return titulos;
+}
+
+TitulosDaEntrada::TitulosDaEntrada(EntradaTitulos& entrada, TrabalhoParalelo& trabalho)
+    : fEntrada(entrada), fLotes(trabalho) {}
+
+TitulosDaEntrada::~TitulosDaEntrada() = default;
+
+const TboTitulo* TitulosDaEntrada::ler() {
+    if (fProximo >= fAtual.size()) {
+        while (!fLotes.cheia()) {
+            auto lote = fEntrada.proximoLote(kBytesDoLote, kTitulosDoLote);
+            if (!lote)
+                break;
+            fLotes.enviar([lote = std::move(*lote)] { return TitulosDoLote(lote); });
+        }
+        if (fLotes.vazia())
+            return nullptr;
+        fAtual = fLotes.receber();
+        fProximo = 0;
+    }
+    std::unique_ptr<TboTitulo>& titulo = fAtual[fProximo++];
+    if (!fPrimeiro) {
+        fPrimeiro = std::move(titulo);
+        return fPrimeiro.get();
+    }
+    return titulo.get();
 }

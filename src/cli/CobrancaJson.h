@@ -2,10 +2,14 @@
 
 #include "boleto/cnab/FluxoCnab.h"
 #include "boleto/TboTitulo.h"
+#include "cli/EntradaTitulos.h"
+#include "cli/TrabalhoParalelo.h"
+
+#include <memory>
+#include <vector>
 
 #include <QJsonObject>
 
-class EntradaTitulos;
 class EscritorJson;
 class TboCobranca;
 
@@ -23,18 +27,28 @@ void EscreverTituloJson(EscritorJson& json, const TboTitulo& titulo);
 void FecharColecaoJson(EscritorJson& json);
 
 // The titles of a JSON input as a collection holds them: each is a copy
-// (TboTituloList::Add) of the title read. A title whose properties are
-// wrong stops the reading with LerTituloJson's message.
+// (TboTituloList::Add) of the title read. Runs of titles are read on every
+// core and taken in order. A title whose properties are wrong stops the
+// reading with LerTituloJson's message.
 class TitulosDaEntrada final : public FonteTitulos {
 public:
-    explicit TitulosDaEntrada(EntradaTitulos& entrada) : fEntrada(entrada) {}
+    TitulosDaEntrada(EntradaTitulos& entrada, TrabalhoParalelo& trabalho);
+    ~TitulosDaEntrada() override;
 
 protected:
     const TboTitulo* ler() override;
 
 private:
+    using Lote = std::vector<std::unique_ptr<TboTitulo>>;
+
     EntradaTitulos& fEntrada;
-    TboTitulo fPrimeiro;
-    TboTitulo fAtual;
-    bool fComPrimeiro = false;
+    FilaEmOrdem<Lote> fLotes;
+    Lote fAtual;
+    std::size_t fProximo = 0;
+    // Kept to the end, for the headers and trailers.
+    std::unique_ptr<TboTitulo> fPrimeiro;
 };
+
+// The titles of a run, each a copy of the title read, as a collection holds
+// them. Wrong properties throw Error with LerTituloJson's message.
+std::vector<std::unique_ptr<TboTitulo>> TitulosDoLote(const LoteDeTitulos& lote);

@@ -7,13 +7,15 @@
 #include "cli/EscritorJson.h"
 #include "cli/LinhaDeComando.h"
 #include "cli/SaidaComando.h"
+#include "cli/TrabalhoParalelo.h"
 
 #include <optional>
 
 namespace {
 
-// Written out in pieces of about this size.
-constexpr qsizetype kDescarga = 1 << 16;
+// Titles go to the threads in runs of about this size.
+constexpr std::size_t kBytesDoLote = 1 << 16;
+constexpr std::size_t kTitulosDoLote = 512;
 
 constexpr Opcao kOpcoes[] = {
     {"saida", 'o', "ARQUIVO", "grava em ARQUIVO (inteiro ou nada) em vez da saída padrão"},
@@ -53,15 +55,26 @@ void camposExibicao(const TboTitulo& titulo, const QString& banco, Calculo& c) {
         regras->FormatarBoleto(titulo, c.agencia, c.nossoNumero, c.carteira, c.especie, c.uso);
 }
 
+// The barcode's last 25 digits are the free field: read from it rather than
+// worked out twice.
+constexpr qsizetype kInicioCampoLivre = 19;
+
 Calculo calcular(TboTitulo& titulo) {
     Calculo c;
     const QString banco = CodigoBancoTitulo(titulo);
     const auto campoLivre =
         OperacaoBanco(banco, &TboBancoRegras::GetCampoLivreCodigoBarra, kMensagensCodigoBarra);
     c.digitoNossoNumero = titulo.DigitoNossoNumero();
-    c.campoLivre = campoLivre(titulo);
-    const auto codigo = titulo.CodigoBarra();
+    std::unique_ptr<TboCobCodBar> codigo;
+    try {
+        codigo = titulo.CodigoBarra();
+    } catch (const Error&) {
+        // The free field's own error, when it has one, is the one to give.
+        campoLivre(titulo);
+        throw;
+    }
     c.codigoBarra = codigo->Codigo();
+    c.campoLivre = c.codigoBarra.mid(kInicioCampoLivre);
     c.linhaDigitavel = codigo->LinhaDigitavel();
     TboBanco bancoDoTitulo;
     bancoDoTitulo.setCodigo(banco);
@@ -96,59 +109,90 @@ void escreverErro(EscritorJson& json, const QString& mensagem) {
     json.fecharObjeto();
 }
 
-// Reads the titles and writes what each gives; true when any failed.
-bool calcularTodos(EntradaTitulos& entrada, EscritorJson& json, SaidaComando& saida) {
-    const bool lista = entrada.forma() == ElementosJson::Forma::Lista;
-    // A list in, a list out; otherwise one document per title.
-    if (lista)
-        json.abrirLista();
+// What a run of titles gives: its JSON, whether any title failed, and the
+// fault of the input that stopped it.
+struct LoteCalculado {
+    std::string json;
     bool falhou = false;
-    for (;;) {
+    std::optional<QString> erroDeEntrada;
+};
+
+LoteCalculado calcularLote(const LoteDeTitulos& lote, bool lista, bool indentado) {
+    LoteCalculado resultado;
+    EscritorJson json(indentado);
+    if (lista && lote.primeiro == 1)
+        json.abrirLista();
+    else if (lista)
+        json.continuarLista(lote.primeiro - 1);
+    for (std::size_t i = 0; i < lote.titulos.size(); ++i) {
         TboTitulo titulo;
         std::optional<QString> erro;
         try {
-            if (!entrada.proximo(titulo))
-                break;
+            lote.ler(i, titulo);
             escrever(json, calcular(titulo));
-        } catch (const ErroNoTitulo& e) {
-            erro = e.message();
-        } catch (const ErroDeEntrada&) {
-            throw;
+        } catch (const ErroDeEntrada& e) {
+            resultado.erroDeEntrada = e.message();
+            return resultado;
         } catch (const Error& e) {
             erro = e.message();
         }
         if (erro) {
-            falhou = true;
+            resultado.falhou = true;
             escreverErro(json, *erro);
         }
         if (!lista)
             json.fimDoDocumento();
-        if (json.bytes().size() >= kDescarga) {
-            saida.escrever(json.bytes());
-            json.bytes().clear();
-        }
     }
+    resultado.json = json.bytes();
+    return resultado;
+}
+
+// Reads the titles and writes what each gives, in their order, runs of
+// them worked out on every core; true when any failed.
+bool calcularTodos(EntradaTitulos& entrada, bool indentado, SaidaComando& saida) {
+    // A list in, a list out; otherwise one document per title.
+    const bool lista = entrada.forma() == ElementosJson::Forma::Lista;
+    bool falhou = false;
+    int titulos = 0;
+    TrabalhoParalelo trabalho;
+    ResultadosEmOrdem<LoteCalculado> lotes(trabalho, [&](LoteCalculado& lote) {
+        if (lote.erroDeEntrada)
+            throw ErroDeEntrada(*lote.erroDeEntrada);
+        falhou = falhou || lote.falhou;
+        saida.escrever(lote.json);
+    });
+    while (auto lote = entrada.proximoLote(kBytesDoLote, kTitulosDoLote)) {
+        titulos = lote->primeiro + int(lote->titulos.size()) - 1;
+        lotes.enviar([lote = std::move(*lote), lista, indentado] {
+            return calcularLote(lote, lista, indentado);
+        });
+    }
+    lotes.concluir();
     if (lista) {
-        json.fecharLista();
-        json.fimDoDocumento();
+        EscritorJson fim(indentado);
+        if (titulos == 0)
+            fim.abrirLista();
+        else
+            fim.continuarLista(titulos);
+        fim.fecharLista();
+        fim.fimDoDocumento();
+        saida.escrever(fim.bytes());
     }
     return falhou;
 }
 
 int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
     SaidaComando saida(out, argumentos.valor("saida"));
-    EscritorJson json(argumentos.tem("indentado"));
     bool falhou = false;
     try {
         EntradaTitulos entrada(argumentos.argumentos().value(0),
                                ElementosJson::Opcoes{argumentos.tem("jsonl"), false});
-        falhou = calcularTodos(entrada, json, saida);
+        falhou = calcularTodos(entrada, argumentos.tem("indentado"), saida);
     } catch (const ErroDeEntrada& e) {
         // What went out before the fault stays; a file of --saida is not made.
         Relatar(err, kSintaxe.nome, e.message());
         return 2;
     }
-    saida.escrever(json.bytes());
     saida.concluir();
     return falhou ? 1 : 0;
 }

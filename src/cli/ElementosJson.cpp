@@ -30,6 +30,18 @@ constexpr std::array<bool, 256> kEstruturais = [] {
     return tabela;
 }();
 
+// Line ends in the bytes, found with memchr: far faster than a look at
+// each byte when lines are hundreds of bytes long.
+qint64 quebrasDeLinha(const char* inicio, const char* fim) {
+    qint64 quebras = 0;
+    while (const auto* achada = static_cast<const char*>(
+               std::memchr(inicio, '\n', std::size_t(fim - inicio)))) {
+        ++quebras;
+        inicio = achada + 1;
+    }
+    return quebras;
+}
+
 // UTF-16 units of UTF-8 bytes: one per character, two above U+FFFF.
 qint64 unidadesUtf16(const char* inicio, const char* fim) {
     qint64 unidades = 0;
@@ -149,7 +161,7 @@ void ElementosJson::lerColecao(qint64 inicio, qint64 chave, qint64 valor) {
         erroDeQt(inicio, {});
     const bool lista = em(valor) == '[';
     const Retomada retomada{std::vector<char>(ponteiro(valor), ponteiro(fBase + fUsados)), valor,
-                            contagemAte(valor)};
+                            contagemEm(valor)};
     fEntrada.marcar();
 
     // Whatever is wrong past the list is reported once its items are read,
@@ -178,6 +190,8 @@ void ElementosJson::lerColecao(qint64 inicio, qint64 chave, qint64 valor) {
     fUsados = qsizetype(retomada.bytes.size());
     fBase = retomada.posicao;
     std::tie(fLinhas, fColuna) = retomada.contagem;
+    fContado = fBase;
+    fContagem = retomada.contagem;
     fFimDaEntrada = false;
     fGuardar = valor;
 
@@ -274,9 +288,10 @@ bool ElementosJson::carregar() {
     if (fFimDaEntrada)
         return false;
     // What is no longer needed goes, its line ends counted first.
-    const qsizetype descartar = qsizetype(std::clamp<qint64>(fGuardar - fBase, 0, fUsados));
+    const qint64 guardar = fRetido >= 0 ? std::min(fGuardar, fRetido) : fGuardar;
+    const qsizetype descartar = qsizetype(std::clamp<qint64>(guardar - fBase, 0, fUsados));
     if (descartar > 0) {
-        std::tie(fLinhas, fColuna) = contagemAte(fBase + descartar);
+        std::tie(fLinhas, fColuna) = contagemEm(fBase + descartar);
         std::memmove(fDados.data(), fDados.data() + descartar, std::size_t(fUsados - descartar));
         fUsados -= descartar;
         fBase += descartar;
@@ -387,15 +402,24 @@ ElementosJson::Elemento ElementosJson::elemento(qint64 inicio, qint64 fim) const
     return {std::string_view(ponteiro(inicio), std::size_t(fim - inicio)), inicio};
 }
 
-std::pair<qint64, qint64> ElementosJson::contagemAte(qint64 posicao) const {
-    const char* inicio = fDados.data();
-    const char* fim = ponteiro(posicao);
-    const auto ultima = std::find(std::make_reverse_iterator(fim),
-                                  std::make_reverse_iterator(inicio), '\n');
-    if (ultima.base() == inicio)
-        return {fLinhas, fColuna + unidadesUtf16(inicio, fim)};
+ElementosJson::Contagem ElementosJson::contagemApos(Contagem inicio, std::string_view bytes) {
+    const char* comeco = bytes.data();
+    const char* fim = comeco + bytes.size();
+    const auto ultima = std::find(std::make_reverse_iterator(fim), std::make_reverse_iterator(comeco), '\n');
+    if (ultima.base() == comeco)
+        return {inicio.first, inicio.second + unidadesUtf16(comeco, fim)};
     const char* depois = ultima.base();
-    return {fLinhas + std::count(inicio, depois, '\n'), unidadesUtf16(depois, fim)};
+    return {inicio.first + quebrasDeLinha(comeco, depois), unidadesUtf16(depois, fim)};
+}
+
+ElementosJson::Contagem ElementosJson::contagemEm(qint64 posicao) {
+    if (fContado < fBase || fContado > posicao) {
+        fContado = fBase;
+        fContagem = {fLinhas, fColuna};
+    }
+    fContagem = contagemApos(fContagem, bytes(fContado, posicao));
+    fContado = posicao;
+    return fContagem;
 }
 
 void ElementosJson::invalido(const Elemento& elemento, const JsonInvalido& erro) {
@@ -415,10 +439,13 @@ void ElementosJson::erroDeQt(qint64 inicio, QByteArrayView contexto) {
     erroEm(inicio + std::max<qint64>(erro.offset - contexto.size(), 0), erro.errorString());
 }
 
+ErroDeEntrada ElementosJson::erroDeSintaxe(Contagem contagem, const QString& problema) {
+    return ErroDeEntrada(QStringLiteral("JSON inválido na linha %1, coluna %2: %3")
+                             .arg(contagem.first + 1)
+                             .arg(contagem.second + 1)
+                             .arg(problema));
+}
+
 void ElementosJson::erroEm(qint64 posicao, const QString& problema) {
-    const auto [linhas, coluna] = contagemAte(posicao);
-    throw ErroDeEntrada(QStringLiteral("JSON inválido na linha %1, coluna %2: %3")
-                    .arg(linhas + 1)
-                    .arg(coluna + 1)
-                    .arg(problema));
+    throw erroDeSintaxe(contagemEm(posicao), problema);
 }

@@ -52,6 +52,24 @@ public:
     // The error for a value the title reader found not to be JSON.
     [[noreturn]] void invalido(const Elemento& elemento, const JsonInvalido& erro);
 
+    // Line ends before a place of the input and UTF-16 units since the last
+    // one; the place must still be held (from the last value on, or
+    // retained). Counting goes on from the last place asked for.
+    using Contagem = std::pair<qint64, qint64>;
+    Contagem contagemEm(qint64 posicao);
+    // The same count after some more bytes.
+    static Contagem contagemApos(Contagem inicio, std::string_view bytes);
+    // "JSON inválido na linha L, coluna C: <problema>".
+    static ErroDeEntrada erroDeSintaxe(Contagem contagem, const QString& problema);
+    // Keeps the input from `posicao` on in memory until soltar(), so that a
+    // run of values can be copied at once.
+    void reter(qint64 posicao) { fRetido = posicao; }
+    void soltar() { fRetido = -1; }
+    // Bytes held in memory, from `de` to `ate`.
+    std::string_view bytes(qint64 de, qint64 ate) const {
+        return {ponteiro(de), std::size_t(ate - de)};
+    }
+
 private:
     // What comes next in a list.
     enum class NaLista { Item, ItemOuFim, SeparadorOuFim };
@@ -80,8 +98,6 @@ private:
     qint64 fimDoAninhado(qint64 posicao, int profundidade = 0, bool descartar = false);
     qint64 fimDoTexto(qint64 aspas);
     Elemento elemento(qint64 inicio, qint64 fim) const;
-    // Line ends before `posicao`, and UTF-16 units since the last one.
-    std::pair<qint64, qint64> contagemAte(qint64 posicao) const;
 
     // Qt's report of the input from `inicio` on, seen after `contexto` (the
     // characters that stand before it in a valid input, as "[" or "[0,").
@@ -103,6 +119,11 @@ private:
     // Line ends before fBase, and UTF-16 units since the last one.
     qint64 fLinhas = 0;
     qint64 fColuna = 0;
+    // The last place counted, and its count.
+    qint64 fContado = 0;
+    Contagem fContagem{0, 0};
+    // Bytes from here on are kept; -1 for none.
+    qint64 fRetido = -1;
 
     // Where the items of a collection start again after its other
     // properties were read.

@@ -5,6 +5,9 @@
 #include "cli/EntradaBytes.h"
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class TboTitulo;
 
@@ -17,6 +20,21 @@ public:
 
 private:
     int fNumero;
+};
+
+// A run of titles of the input, as text, to be read on another thread: a
+// copy of the input's bytes from the first title's start to the last one's
+// end (with the reader's margin after them) and where each title stands.
+struct LoteDeTitulos {
+    std::string bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> titulos; // start and size in bytes
+    int primeiro = 0;                                          // number of the first title, from 1
+    ElementosJson::Contagem contagem;                          // line and column of bytes[0]
+
+    // Reads title `i` (from 0) into `titulo`, a new title. Invalid JSON
+    // throws ErroDeEntrada naming line and column; wrong properties throw
+    // ErroNoTitulo.
+    void ler(std::size_t i, TboTitulo& titulo) const;
 };
 
 // The titles of a command's JSON input, one at a time: a list, one object,
@@ -34,6 +52,9 @@ public:
     // and column; wrong properties throw ErroNoTitulo.
     bool proximo(TboTitulo& titulo);
     bool haProximo() { return fElementos->haProximo(); }
+    // The next titles, up to about `bytes` of them or `maximo`; nothing
+    // after the last.
+    std::optional<LoteDeTitulos> proximoLote(std::size_t bytes, std::size_t maximo);
     // The number of the last title read, from 1.
     int numero() const { return fNumero; }
 

@@ -1,65 +1,90 @@
 #include "cli/EscritorJson.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void escapeUnicode(QByteArray& saida, char16_t c) {
-    const char codigo[] = {'\\', 'u', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF],
-                           kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
-    saida.append(codigo, sizeof codigo);
+char* escapeUnicode(char* saida, char16_t c) {
+    *saida++ = '\\';
+    *saida++ = 'u';
+    for (int deslocamento = 12; deslocamento >= 0; deslocamento -= 4)
+        *saida++ = kHex[(c >> deslocamento) & 0xF];
+    return saida;
+}
+
+// The escape of a character below 0x80, or 0 when it goes as it is.
+char escapeCurto(char16_t c) {
+    switch (c) {
+    case u'"': return '"';
+    case u'\\': return '\\';
+    case u'\b': return 'b';
+    case u'\f': return 'f';
+    case u'\n': return 'n';
+    case u'\r': return 'r';
+    case u'\t': return 't';
+    default: return 0;
+    }
 }
 
 // The escapes Qt's writer uses: the short ones where JSON has them, \u00XX
 // for other control characters, \uXXXX for a lone surrogate; everything
-// else as UTF-8.
-void escrever(QByteArray& saida, QStringView texto) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(texto.utf16());
-    const char16_t* const fim = p + texto.size();
-    while (p < fim) {
-        const char16_t c = *p++;
-        if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
-            saida.append(char(c));
-            continue;
-        }
-        switch (c) {
-        case u'"': saida.append("\\\"", 2); continue;
-        case u'\\': saida.append("\\\\", 2); continue;
-        case u'\b': saida.append("\\b", 2); continue;
-        case u'\f': saida.append("\\f", 2); continue;
-        case u'\n': saida.append("\\n", 2); continue;
-        case u'\r': saida.append("\\r", 2); continue;
-        case u'\t': saida.append("\\t", 2); continue;
-        default: break;
-        }
-        if (c < 0x20) {
-            escapeUnicode(saida, c);
-        } else if (c < 0x800) {
-            saida.append(char(0xC0 | (c >> 6)));
-            saida.append(char(0x80 | (c & 0x3F)));
-        } else if (c >= 0xD800 && c < 0xDC00 && p < fim && *p >= 0xDC00 && *p < 0xE000) {
-            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
-            saida.append(char(0xF0 | (u >> 18)));
-            saida.append(char(0x80 | ((u >> 12) & 0x3F)));
-            saida.append(char(0x80 | ((u >> 6) & 0x3F)));
-            saida.append(char(0x80 | (u & 0x3F)));
-        } else if (c >= 0xD800 && c < 0xE000) {
-            escapeUnicode(saida, c);
+// else as UTF-8. Written through a pointer into room made for the worst
+// case, six bytes a unit.
+char* escrever(char* p, QStringView texto) {
+    const char16_t* c = reinterpret_cast<const char16_t*>(texto.utf16());
+    const char16_t* const fim = c + texto.size();
+    while (c < fim) {
+        const char16_t u = *c++;
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            *p++ = char(u);
+        } else if (u < 0x80) {
+            if (const char curto = escapeCurto(u)) {
+                *p++ = '\\';
+                *p++ = curto;
+            } else {
+                p = escapeUnicode(p, u);
+            }
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u < 0xDC00 && c < fim && *c >= 0xDC00 && *c < 0xE000) {
+            const char32_t ponto = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(*c++) - 0xDC00);
+            *p++ = char(0xF0 | (ponto >> 18));
+            *p++ = char(0x80 | ((ponto >> 12) & 0x3F));
+            *p++ = char(0x80 | ((ponto >> 6) & 0x3F));
+            *p++ = char(0x80 | (ponto & 0x3F));
+        } else if (u >= 0xD800 && u < 0xE000) {
+            p = escapeUnicode(p, u);
         } else {
-            saida.append(char(0xE0 | (c >> 12)));
-            saida.append(char(0x80 | ((c >> 6) & 0x3F)));
-            saida.append(char(0x80 | (c & 0x3F)));
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
         }
     }
+    return p;
 }
 
 } // namespace
 
+void EscritorJson::crescer(std::size_t n) {
+    const std::size_t capacidade = std::max(2 * fCapacidade, fTamanho + n + 4096);
+    auto dados = std::make_unique<char[]>(capacidade);
+    std::copy_n(fDados.get(), fTamanho, dados.get());
+    fDados = std::move(dados);
+    fCapacidade = capacidade;
+}
+
+void EscritorJson::acrescentar(std::string_view texto) {
+    usar(std::copy(texto.begin(), texto.end(), reservar(texto.size())));
+}
+
 void EscritorJson::quebrar(int nivel) {
-    fTexto.append('\n');
-    fTexto.append(4 * nivel, ' ');
+    char* p = reservar(1 + 4 * std::size_t(nivel));
+    *p++ = '\n';
+    usar(std::fill_n(p, 4 * nivel, ' '));
 }
 
 void EscritorJson::antesDoValor() {
@@ -70,49 +95,66 @@ void EscritorJson::antesDoValor() {
     if (fProfundidade == 0)
         return;
     if (fItens[std::size_t(fProfundidade - 1)]++ > 0)
-        fTexto.append(',');
+        acrescentar(",");
     if (fIndentado)
         quebrar(fProfundidade);
 }
 
 void EscritorJson::abrir(char c) {
     antesDoValor();
-    fTexto.append(c);
+    acrescentar({&c, 1});
     fItens[std::size_t(fProfundidade++)] = 0;
+}
+
+void EscritorJson::continuarLista(int anteriores) {
+    fItens[std::size_t(fProfundidade++)] = anteriores;
 }
 
 void EscritorJson::fechar(char c) {
     --fProfundidade;
     if (fIndentado)
         quebrar(fProfundidade);
-    fTexto.append(c);
+    acrescentar({&c, 1});
+}
+
+void EscritorJson::fimDoDocumento() {
+    acrescentar("\n");
 }
 
 void EscritorJson::chave(std::string_view nome) {
     antesDoValor();
-    fTexto.append('"');
-    fTexto.append(nome.data(), qsizetype(nome.size()));
-    fTexto.append(fIndentado ? "\": " : "\":");
+    char* p = reservar(nome.size() + 4);
+    *p++ = '"';
+    p = std::copy(nome.begin(), nome.end(), p);
+    *p++ = '"';
+    *p++ = ':';
+    if (fIndentado)
+        *p++ = ' ';
+    usar(p);
     fDepoisDaChave = true;
 }
 
 void EscritorJson::texto(QStringView valor) {
     antesDoValor();
-    fTexto.append('"');
-    escrever(fTexto, valor);
-    fTexto.append('"');
+    // Six bytes a UTF-16 unit at most, for \uXXXX.
+    char* p = reservar(6 * std::size_t(valor.size()) + 2);
+    *p++ = '"';
+    p = escrever(p, valor);
+    *p++ = '"';
+    usar(p);
 }
 
 void EscritorJson::textoSimples(std::string_view valor) {
     antesDoValor();
-    fTexto.append('"');
-    fTexto.append(valor.data(), qsizetype(valor.size()));
-    fTexto.append('"');
+    char* p = reservar(valor.size() + 2);
+    *p++ = '"';
+    p = std::copy(valor.begin(), valor.end(), p);
+    *p++ = '"';
+    usar(p);
 }
 
 void EscritorJson::inteiro(qint64 valor) {
     antesDoValor();
-    char numero[24];
-    const auto fim = std::to_chars(numero, numero + sizeof numero, valor).ptr;
-    fTexto.append(numero, fim - numero);
+    char* p = reservar(24);
+    usar(std::to_chars(p, p + 24, valor).ptr);
 }

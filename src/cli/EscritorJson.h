@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <QStringView>
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 // JSON written as it is produced, without building the document: compact,
@@ -18,6 +18,9 @@ public:
     void fecharObjeto() { fechar('}'); }
     void abrirLista() { abrir('['); }
     void fecharLista() { fechar(']'); }
+    // Goes on with the items of a list opened by another writer, after
+    // `anteriores` items: a long list written in parts.
+    void continuarLista(int anteriores);
     // The name of the next property (ASCII, nothing to escape).
     void chave(std::string_view nome);
     void texto(QStringView valor);
@@ -25,19 +28,32 @@ public:
     void textoSimples(std::string_view valor);
     void inteiro(qint64 valor);
     // Ends a document: a line end, as Qt's indented layout ends.
-    void fimDoDocumento() { fTexto.append('\n'); }
+    void fimDoDocumento();
 
-    // The text written so far; the caller may take it and clear it.
-    QByteArray& bytes() { return fTexto; }
+    // The text written so far; limpar() starts it again, the state of open
+    // objects and lists kept.
+    std::string_view bytes() const { return {fDados.get(), fTamanho}; }
+    void limpar() { fTamanho = 0; }
 
 private:
     void antesDoValor();
     void abrir(char c);
     void fechar(char c);
     void quebrar(int nivel);
+    // Room for `n` more bytes; where they go.
+    char* reservar(std::size_t n) {
+        if (fTamanho + n > fCapacidade)
+            crescer(n);
+        return fDados.get() + fTamanho;
+    }
+    void crescer(std::size_t n);
+    void usar(const char* fim) { fTamanho = std::size_t(fim - fDados.get()); }
+    void acrescentar(std::string_view texto);
 
     bool fIndentado;
-    QByteArray fTexto;
+    std::unique_ptr<char[]> fDados;
+    std::size_t fTamanho = 0;
+    std::size_t fCapacidade = 0;
     // Values written so far in each open object or list.
     std::array<int, 32> fItens{};
     int fProfundidade = 0;

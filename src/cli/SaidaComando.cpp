@@ -17,12 +17,12 @@ void SaidaComando::falhar() const {
                     .arg(fArquivo->fileName(), fArquivo->errorString()));
 }
 
-void SaidaComando::escrever(QByteArrayView bytes) {
-    if (bytes.isEmpty())
+void SaidaComando::escrever(std::string_view bytes) {
+    if (bytes.empty())
         return;
     const bool escrito =
-        fArquivo ? fArquivo->write(bytes.data(), bytes.size()) == bytes.size()
-                 : std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), fPadrao) == std::size_t(bytes.size());
+        fArquivo ? fArquivo->write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
+                 : std::fwrite(bytes.data(), 1, bytes.size(), fPadrao) == bytes.size();
     if (!escrito)
         falhar();
 }

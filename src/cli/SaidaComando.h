@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 // Where a command writes its result: standard output, or the file of
 // --saida, which is written whole or not at all (it appears, replacing any
@@ -16,7 +16,7 @@ public:
     SaidaComando(std::FILE* padrao, const QString& arquivo);
 
     // Throws Error when it cannot write.
-    void escrever(QByteArrayView bytes);
+    void escrever(std::string_view bytes);
     void concluir();
 
 private:

@@ -47,34 +47,54 @@ private:
     bool fParar = false;
 };
 
-// Results of a TrabalhoParalelo in the order of their tasks: `entregar` is
-// called with each, on the caller's thread, as soon as it and all before it
-// are done. An error of a task reaches the caller from the call that
-// delivers its result.
+// The results of a TrabalhoParalelo's tasks taken in the order the tasks
+// were given. An error of a task reaches the caller when its result is
+// taken.
+template <typename R> class FilaEmOrdem {
+public:
+    explicit FilaEmOrdem(TrabalhoParalelo& trabalho) : fTrabalho(trabalho) {}
+
+    // Whether another task would go past what may be in flight.
+    bool cheia() const { return int(fPendentes.size()) >= fTrabalho.limite(); }
+    bool vazia() const { return fPendentes.empty(); }
+    template <typename F> void enviar(F tarefa) {
+        fPendentes.push_back(fTrabalho.enviar(std::move(tarefa)));
+    }
+    // The oldest result, waited for.
+    R receber() {
+        std::future<R> futuro = std::move(fPendentes.front());
+        fPendentes.pop_front();
+        return futuro.get();
+    }
+
+private:
+    TrabalhoParalelo& fTrabalho;
+    std::deque<std::future<R>> fPendentes;
+};
+
+// The same, each result handed to `entregar` on the caller's thread as soon
+// as it and all before it are done.
 template <typename R> class ResultadosEmOrdem {
 public:
     ResultadosEmOrdem(TrabalhoParalelo& trabalho, std::function<void(R&)> entregar)
-        : fTrabalho(trabalho), fEntregar(std::move(entregar)) {}
+        : fFila(trabalho), fEntregar(std::move(entregar)) {}
 
     template <typename F> void enviar(F tarefa) {
-        while (int(fPendentes.size()) >= fTrabalho.limite())
+        while (fFila.cheia())
             entregarPrimeiro();
-        fPendentes.push_back(fTrabalho.enviar(std::move(tarefa)));
+        fFila.enviar(std::move(tarefa));
     }
     void concluir() {
-        while (!fPendentes.empty())
+        while (!fFila.vazia())
             entregarPrimeiro();
     }
 
 private:
     void entregarPrimeiro() {
-        std::future<R> futuro = std::move(fPendentes.front());
-        fPendentes.pop_front();
-        R resultado = futuro.get();
+        R resultado = fFila.receber();
         fEntregar(resultado);
     }
 
-    TrabalhoParalelo& fTrabalho;
+    FilaEmOrdem<R> fFila;
     std::function<void(R&)> fEntregar;
-    std::deque<std::future<R>> fPendentes;
 };

@@ -51,7 +51,7 @@ QByteArray pelaEscrita(bool indentado) {
     json.fecharObjeto();
     json.fecharObjeto();
     json.fimDoDocumento();
-    return json.bytes();
+    return QByteArray(json.bytes().data(), qsizetype(json.bytes().size()));
 }
 
 QJsonDocument peloQt() {
@@ -74,5 +74,5 @@ TEST(EscritorJson, OsMesmosBytesQueOQt) {
     vazia.abrirLista();
     vazia.fecharLista();
     vazia.fimDoDocumento();
-    EXPECT_EQ(vazia.bytes(), QJsonDocument(QJsonArray()).toJson(QJsonDocument::Indented));
+    EXPECT_EQ(QByteArray(vazia.bytes().data(), qsizetype(vazia.bytes().size())), QJsonDocument(QJsonArray()).toJson(QJsonDocument::Indented));
 }
