@@ -14,7 +14,7 @@ namespace {
 
 // Titles go to the threads in runs of about this size.
 constexpr std::size_t kBytesDoLote = 1 << 16;
-constexpr std::size_t kTitulosDoLote = 512;
+constexpr std::size_t kTitulosDoLote = 128;
 
 constexpr Opcao kOpcoes[] = {
     {"retorno", 0, "ARQUIVO", "o relatório do arquivo retorno ARQUIVO"},
@@ -39,27 +39,11 @@ public:
     void arquivo(const TboCobranca& cobranca) { fSaida.escrever(emTexto(LinhasArquivoRelatorio(cobranca))); }
     // A run of titles, each as the collection would hold it.
     void titulos(std::vector<std::unique_ptr<TboTitulo>> lote) {
-        fLotes.enviar([lote = std::move(lote)] {
-            std::string texto;
-            for (const auto& titulo : lote) {
-                QStringList linhas;
-                LinhasTituloRelatorio(linhas, *titulo);
-                texto += emTexto(linhas);
-            }
-            return texto;
-        });
+        fLotes.enviar([lote = std::move(lote)] { return textoDosTitulos(lote); });
     }
     // The same from the text of titles: read there too.
     void titulos(LoteDeTitulos lote) {
-        fLotes.enviar([lote = std::move(lote)] {
-            std::string texto;
-            for (const auto& titulo : TitulosDoLote(lote)) {
-                QStringList linhas;
-                LinhasTituloRelatorio(linhas, *titulo);
-                texto += emTexto(linhas);
-            }
-            return texto;
-        });
+        fLotes.enviar([lote = std::move(lote)] { return textoDosTitulos(TitulosDoLote(lote)); });
     }
     void concluir() {
         fLotes.concluir();
@@ -67,12 +51,26 @@ public:
     }
 
 private:
+    // Each line followed by a line end, in UTF-8.
+    static void emTexto(std::string& texto, const QStringList& linhas) {
+        if (linhas.isEmpty())
+            return;
+        const QByteArray utf8 = linhas.join(u'\n').toUtf8();
+        texto.append(utf8.constData(), std::size_t(utf8.size()));
+        texto.push_back('\n');
+    }
     static std::string emTexto(const QStringList& linhas) {
         std::string texto;
-        for (const QString& linha : linhas) {
-            const QByteArray utf8 = linha.toUtf8();
-            texto.append(utf8.constData(), std::size_t(utf8.size()));
-            texto.push_back('\n');
+        emTexto(texto, linhas);
+        return texto;
+    }
+    static std::string textoDosTitulos(const std::vector<std::unique_ptr<TboTitulo>>& titulos) {
+        std::string texto;
+        QStringList linhas;
+        for (const auto& titulo : titulos) {
+            linhas.clear();
+            LinhasTituloRelatorio(linhas, *titulo);
+            emTexto(texto, linhas);
         }
         return texto;
     }

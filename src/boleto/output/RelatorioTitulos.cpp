@@ -5,6 +5,10 @@
 #include "boleto/TboTitulo.h"
 #include "common/Cnpj.h"
 
+#include <QStringBuilder>
+
+#include <iterator>
+
 
 namespace {
 
@@ -105,41 +109,45 @@ bool presente(QStringView texto) {
     return !texto.trimmed().isEmpty();
 }
 
+// Whether any of the texts has more than blanks: as if they were joined.
+template <typename... Textos> bool algumPresente(const Textos&... textos) {
+    return (presente(textos) || ...);
+}
+
+// Lines are built with QStringBuilder: one allocation each rather than one
+// per piece, which shows in reports of a hundred thousand titles.
 void linhasDaPessoa(QStringList& linhas, const TboPessoa& pessoa) {
     for (const TextoDeInscricao& inscricao : kInscricoes) {
         if (inscricao.tipo != pessoa.TipoInscricao())
             continue;
-        linhas.append(QString::fromUtf16(inscricao.rotulo) + pessoa.Nome() + QStringLiteral(" / ") +
+        linhas.append(QStringView(inscricao.rotulo) % pessoa.Nome() % u" / " %
                       inscricao.numero(pessoa.NumeroCPFCGC()));
     }
     const TboEndereco& e = pessoa.Endereco();
-    if (presente(e.Rua() + e.Numero() + e.Complemento() + e.Bairro() + e.Cidade() + e.Estado() +
-                 e.CEP()))
-        linhas.append(QStringLiteral(" Endereço        : ") + e.Rua() + u' ' + e.Numero() + u' ' +
-                      e.Complemento() + QStringLiteral(" - ") + e.Bairro() + QStringLiteral(" - ") +
-                      e.Cidade() + QStringLiteral(" - ") + e.Estado() + QStringLiteral(" - ") +
-                      FormatarComMascara(kMascaraCEP, e.CEP()));
+    if (algumPresente(e.Rua(), e.Numero(), e.Complemento(), e.Bairro(), e.Cidade(), e.Estado(),
+                      e.CEP()))
+        linhas.append(u" Endereço        : " % e.Rua() % u' ' % e.Numero() % u' ' %
+                      e.Complemento() % u" - " % e.Bairro() % u" - " % e.Cidade() % u" - " %
+                      e.Estado() % u" - " % FormatarComMascara(kMascaraCEP, e.CEP()));
     const TboContaBancaria& conta = pessoa.ContaBancaria();
     const TboBanco& banco = conta.Banco();
     if (presente(banco.Codigo()))
-        linhas.append(QStringLiteral(" Banco/Ag./Conta : ") + banco.Codigo() + u'-' +
-                      banco.Digito() + QStringLiteral(" - ") + banco.Nome() +
-                      QStringLiteral(" / ") + conta.CodigoAgencia().trimmed() +
-                      QStringLiteral(" / ") + conta.NumeroConta().trimmed() + u'-' +
-                      conta.DigitoConta().trimmed());
+        linhas.append(u" Banco/Ag./Conta : " % banco.Codigo() % u'-' % banco.Digito() % u" - " %
+                      banco.Nome() % u" / " % conta.CodigoAgencia().trimmed() % u" / " %
+                      conta.NumeroConta().trimmed() % u'-' % conta.DigitoConta().trimmed());
 }
 
 void linhasDoCedente(QStringList& linhas, const TboCedente& cedente) {
     linhasDaPessoa(linhas, cedente);
-    if (presente(cedente.CodigoCedente() + cedente.DigitoCodigoCedente()))
-        linhas.append(QStringLiteral(" Código cedente  : ") + cedente.CodigoCedente().trimmed() +
-                      u'-' + cedente.DigitoCodigoCedente().trimmed());
+    if (algumPresente(cedente.CodigoCedente(), cedente.DigitoCodigoCedente()))
+        linhas.append(u" Código cedente  : " % cedente.CodigoCedente().trimmed() % u'-' %
+                      cedente.DigitoCodigoCedente().trimmed());
 }
 
 // The line "rótulo" + text when the condition holds.
 void se(QStringList& linhas, bool condicao, const char16_t* rotulo, const QString& valor) {
     if (condicao)
-        linhas.append(QString::fromUtf16(rotulo) + valor);
+        linhas.append(QStringView(rotulo) % valor);
 }
 
 void linhasDoTitulo(QStringList& linhas, const TboTitulo& t) {
@@ -216,7 +224,21 @@ QString TextoOcorrencia(TTipoOcorrencia ocorrencia) {
 }
 
 QString DataRelatorio(TDateTime data) {
-    return DayCount::toDate(data).toString(u"dd/MM/yyyy");
+    const QDate d = DayCount::toDate(data);
+    int ano = 0;
+    int mes = 0;
+    int dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    // Qt's "dd/MM/yyyy" goes through the locale's machinery, several times
+    // slower than the digits written here; odd years are left to it.
+    if (!d.isValid() || ano < 1 || ano > 9999)
+        return d.toString(u"dd/MM/yyyy");
+    const auto digito = [](int n) { return char16_t(u'0' + n % 10); };
+    const char16_t texto[] = {digito(dia / 10), digito(dia),       u'/',
+                              digito(mes / 10), digito(mes),       u'/',
+                              digito(ano / 1000), digito(ano / 100), digito(ano / 10),
+                              digito(ano)};
+    return QString(reinterpret_cast<const QChar*>(texto), std::size(texto));
 }
 
 QString DataHoraRelatorio(TDateTime data) {
