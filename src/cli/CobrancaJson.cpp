@@ -200,7 +200,7 @@ std::vector<std::unique_ptr<TboTitulo>> TitulosDoLote(const LoteDeTitulos& lote)
 }
 
 TitulosDaEntrada::TitulosDaEntrada(EntradaTitulos& entrada, TrabalhoParalelo& trabalho)
-    : fEntrada(entrada), fLotes(trabalho) {}
+    : fEntrada(entrada), fTrabalho(trabalho), fLotes(trabalho) {}
 
 TitulosDaEntrada::~TitulosDaEntrada() = default;
 
@@ -214,6 +214,9 @@ const TboTitulo* TitulosDaEntrada::ler() {
         }
         if (fLotes.vazia())
             return nullptr;
+        // Titles go on a worker thread: freeing them is a good part of
+        // what this thread would otherwise do between records.
+        fTrabalho.enviar([usados = std::move(fAtual)] {});
         fAtual = fLotes.receber();
         fProximo = 0;
     }

@@ -42,6 +42,7 @@ private:
     using Lote = std::vector<std::unique_ptr<TboTitulo>>;
 
     EntradaTitulos& fEntrada;
+    TrabalhoParalelo& fTrabalho;
     FilaEmOrdem<Lote> fLotes;
     Lote fAtual;
     std::size_t fProximo = 0;

@@ -132,7 +132,7 @@ LoteCalculado calcularLote(const LoteDeTitulos& lote, bool lista, bool indentado
             escrever(json, calcular(titulo));
         } catch (const ErroDeEntrada& e) {
             resultado.erroDeEntrada = e.message();
-            return resultado;
+            break;
         } catch (const Error& e) {
             erro = e.message();
         }
@@ -155,13 +155,24 @@ bool calcularTodos(EntradaTitulos& entrada, bool indentado, SaidaComando& saida)
     bool falhou = false;
     int titulos = 0;
     TrabalhoParalelo trabalho;
+    // The titles before a fault of the input go out, as they would one by one.
     ResultadosEmOrdem<LoteCalculado> lotes(trabalho, [&](LoteCalculado& lote) {
+        saida.escrever(lote.json);
         if (lote.erroDeEntrada)
             throw ErroDeEntrada(*lote.erroDeEntrada);
         falhou = falhou || lote.falhou;
-        saida.escrever(lote.json);
     });
-    while (auto lote = entrada.proximoLote(kBytesDoLote, kTitulosDoLote)) {
+    for (;;) {
+        std::optional<LoteDeTitulos> lote;
+        try {
+            lote = entrada.proximoLote(kBytesDoLote, kTitulosDoLote);
+        } catch (const ErroDeEntrada&) {
+            // What came before the fault goes out first.
+            lotes.concluir();
+            throw;
+        }
+        if (!lote)
+            break;
         titulos = lote->primeiro + int(lote->titulos.size()) - 1;
         lotes.enviar([lote = std::move(*lote), lista, indentado] {
             return calcularLote(lote, lista, indentado);

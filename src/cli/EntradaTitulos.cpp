@@ -9,6 +9,7 @@ void EntradaTitulos::recomecar() {
     fBytes.voltarAMarca();
     fElementos.emplace(fBytes, fOpcoes);
     fNumero = 0;
+    fFalha = nullptr;
 }
 
 bool EntradaTitulos::proximo(TboTitulo& titulo) {
@@ -27,6 +28,8 @@ bool EntradaTitulos::proximo(TboTitulo& titulo) {
 }
 
 std::optional<LoteDeTitulos> EntradaTitulos::proximoLote(std::size_t bytes, std::size_t maximo) {
+    if (fFalha)
+        std::rethrow_exception(std::exchange(fFalha, nullptr));
     auto elemento = fElementos->proximo();
     if (!elemento)
         return std::nullopt;
@@ -42,7 +45,13 @@ std::optional<LoteDeTitulos> EntradaTitulos::proximoLote(std::size_t bytes, std:
         lote.titulos.emplace_back(std::size_t(elemento->inicio - inicio), elemento->texto.size());
         if (lote.titulos.size() >= maximo || std::size_t(fim - inicio) >= bytes)
             break;
-        elemento = fElementos->proximo();
+        try {
+            elemento = fElementos->proximo();
+        } catch (const ErroDeEntrada&) {
+            // The titles before the fault are read first, as one by one.
+            fFalha = std::current_exception();
+            break;
+        }
         if (!elemento)
             break;
     }

@@ -4,6 +4,7 @@
 #include "cli/ElementosJson.h"
 #include "cli/EntradaBytes.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,7 +54,8 @@ public:
     bool proximo(TboTitulo& titulo);
     bool haProximo() { return fElementos->haProximo(); }
     // The next titles, up to about `bytes` of them or `maximo`; nothing
-    // after the last.
+    // after the last. A fault of the input after some titles of a run is
+    // thrown by the next call.
     std::optional<LoteDeTitulos> proximoLote(std::size_t bytes, std::size_t maximo);
     // The number of the last title read, from 1.
     int numero() const { return fNumero; }
@@ -69,4 +71,6 @@ private:
     std::optional<ElementosJson> fElementos;
     LeitorTituloJson fLeitor;
     int fNumero = 0;
+    // A fault met while a run was being made, for the next call.
+    std::exception_ptr fFalha;
 };

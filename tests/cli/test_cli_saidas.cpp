@@ -152,3 +152,101 @@ TEST(Saidas, JsonLinesUmTituloPorLinha) {
     EXPECT_EQ(remessa.status, 0) << remessa.erros.toStdString();
     EXPECT_EQ(conteudo(arquivo), anterior("remessa341.rem"));
 }
+
+// Long inputs go to the threads in runs of titles: the results still come
+// in the order of the titles, a title's error stays in its place, and
+// invalid JSON far into the input is reported where it stands, after the
+// titles before it.
+TEST(Saidas, EntradasLongasNaOrdemComErrosNoMeio) {
+    constexpr int kVezes = 40;
+    const QJsonArray bancos = lista(conteudo(dados(u"titulos-bancos.json"_s)));
+    const QJsonArray erros = lista(conteudo(dados(u"titulos-erros.json"_s)));
+    const QJsonArray barrasBancos = lista(anterior("codigo-barras-bancos.json"));
+    const QJsonArray barrasErros = lista(anterior("codigo-barras-erros.json"));
+    QJsonArray titulos;
+    QJsonArray barras;
+    for (int vez = 0; vez < kVezes; ++vez) {
+        const bool comErros = vez == kVezes / 2;
+        for (const QJsonValue titulo : comErros ? erros : bancos)
+            titulos.append(titulo);
+        for (const QJsonValue resultado : comErros ? barrasErros : barrasBancos)
+            barras.append(resultado);
+    }
+    QTemporaryDir pasta;
+    const QString entrada = pasta.filePath(u"titulos.json"_s);
+    QFile arquivo(entrada);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QJsonDocument(titulos).toJson());
+    arquivo.close();
+
+    const Execucao indentada = executar({u"codigo-barras"_s, u"--indentado"_s, entrada});
+    EXPECT_EQ(indentada.status, 1);
+    EXPECT_EQ(indentada.saida, QJsonDocument(barras).toJson(QJsonDocument::Indented));
+    const Execucao linhas = executar({u"codigo-barras"_s, u"--jsonl"_s}, emLinhas(titulos));
+    EXPECT_EQ(linhas.status, 1);
+    EXPECT_EQ(linhas.saida, emLinhas(barras));
+
+    // The report of the titles without the faulty ones: its header once,
+    // then each title's block as the earlier program wrote it.
+    const QByteArray relatorio = anterior("relatorio-bancos.txt");
+    const QByteArray moldura = QByteArray(80, '=') + '\n';
+    const qsizetype fimDoCabecalho = relatorio.indexOf(moldura, moldura.size()) + moldura.size();
+    const QByteArray cabecalho = relatorio.left(fimDoCabecalho);
+    QByteArray linhasBancos;
+    for (int vez = 0; vez < kVezes; ++vez)
+        linhasBancos += emLinhas(bancos);
+    EXPECT_EQ(executar({u"relatorio"_s}, linhasBancos).saida,
+              cabecalho + relatorio.mid(fimDoCabecalho).repeated(kVezes));
+
+    // A remittance keeps the order of its titles, each told apart here by
+    // its own "SeuNumero".
+    QJsonArray remessa;
+    const QJsonArray modelos = lista(conteudo(dados(u"titulos-remessa-341.json"_s)));
+    for (int i = 0; i < 1500; ++i) {
+        QJsonObject titulo = modelos[i % modelos.size()].toObject();
+        titulo[u"SeuNumero"] = u"S%1"_s.arg(i, 5, 10, QChar(u'0'));
+        remessa.append(titulo);
+    }
+    const QString rem = pasta.filePath(u"ordem.rem"_s);
+    const Execucao gerada = executar({u"remessa"_s, u"-o"_s, rem, u"--data"_s, u"2026-12-13"_s},
+                                     QJsonDocument(remessa).toJson());
+    EXPECT_EQ(gerada.status, 0) << gerada.erros.toStdString();
+    const QByteArray registros = conteudo(rem);
+    qsizetype seguinte = 0;
+    for (int i = 0; i < remessa.size() && seguinte >= 0; ++i)
+        seguinte = registros.indexOf("S" + QByteArray::number(i).rightJustified(5, '0'), seguinte);
+    EXPECT_GE(seguinte, 0);
+
+    // Invalid JSON far into a list, inside a title or between two: the
+    // titles before it go out, then the message the earlier program gave
+    // for the whole document.
+    struct Quebra {
+        QByteArray de;
+        QByteArray para;
+        int dentroDoTitulo;
+    };
+    const Quebra quebras[] = {{"\"NossoNumero\"", "\"x\": tru, \"NossoNumero\"", 1},
+                              {"},\n    {", "}\n    {", 0}};
+    for (const Quebra& q : quebras) {
+        SCOPED_TRACE(q.para.toStdString());
+        QByteArray texto = QJsonDocument(titulos).toJson();
+        const qsizetype onde = texto.indexOf(q.de, texto.size() * 3 / 4);
+        texto.replace(onde, q.de.size(), q.para);
+        QJsonParseError erro{};
+        QJsonDocument::fromJson(texto, &erro);
+        const QByteArray antes = texto.left(erro.offset);
+        const QString esperado =
+            u"quintrel-boleto codigo-barras: JSON inválido na linha %1, coluna %2: %3\n"_s
+                .arg(antes.count('\n') + 1)
+                .arg(QString::fromUtf8(antes.mid(antes.lastIndexOf('\n') + 1)).size() + 1)
+                .arg(erro.errorString());
+        const Execucao r = executar({u"codigo-barras"_s}, texto);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(QString::fromUtf8(r.erros), esperado);
+        const qsizetype quantos = texto.left(onde).count("\n    {") - q.dentroDoTitulo;
+        QJsonArray anteriores;
+        for (qsizetype i = 0; i < quantos; ++i)
+            anteriores.append(barras[i]);
+        EXPECT_EQ(r.saida, compacto(anteriores).chopped(1));
+    }
+}

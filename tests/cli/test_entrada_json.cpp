@@ -57,7 +57,37 @@ std::ostream& operator<<(std::ostream& os, const Leitura& l) {
               << "]";
 }
 
-Leitura emFluxo(const QByteArray& texto, ElementosJson::Opcoes opcoes = {}) {
+// How the commands take the titles: one at a time, or in runs read on other
+// threads. Small runs here, so that their ends fall everywhere.
+enum class Modo { UmAUm, EmLotes };
+
+void lerTitulos(EntradaTitulos& entrada, Modo modo, Leitura& leitura) {
+    // Reads one title; false after the last.
+    const auto ler = [&](const auto& leitor) {
+        TboTitulo titulo;
+        try {
+            if (!leitor(titulo))
+                return false;
+            leitura.titulos.append(resumo(titulo));
+        } catch (const ErroNoTitulo& e) {
+            leitura.titulos.append(u"erro: "_s + e.message());
+        }
+        return true;
+    };
+    if (modo == Modo::UmAUm) {
+        while (ler([&](TboTitulo& titulo) { return entrada.proximo(titulo); })) {
+        }
+        return;
+    }
+    while (const auto lote = entrada.proximoLote(4096, 5))
+        for (std::size_t i = 0; i < lote->titulos.size(); ++i)
+            ler([&](TboTitulo& titulo) {
+                lote->ler(i, titulo);
+                return true;
+            });
+}
+
+Leitura emFluxo(const QByteArray& texto, ElementosJson::Opcoes opcoes = {}, Modo modo = Modo::UmAUm) {
     QTemporaryDir pasta;
     QFile arquivo(pasta.filePath(u"entrada.json"_s));
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto) != texto.size())
@@ -66,16 +96,7 @@ Leitura emFluxo(const QByteArray& texto, ElementosJson::Opcoes opcoes = {}) {
     Leitura leitura;
     try {
         EntradaTitulos entrada(arquivo.fileName(), opcoes);
-        for (;;) {
-            TboTitulo titulo;
-            try {
-                if (!entrada.proximo(titulo))
-                    break;
-                leitura.titulos.append(resumo(titulo));
-            } catch (const ErroNoTitulo& e) {
-                leitura.titulos.append(u"erro: "_s + e.message());
-            }
-        }
+        lerTitulos(entrada, modo, leitura);
     } catch (const ErroDeEntrada& e) {
         leitura.erro = e.message();
     }
@@ -155,11 +176,13 @@ const QByteArray kEntradas[] = {
 // error itself is the same.
 void esperarComoInteiro(const QByteArray& texto) {
     const Leitura esperada = inteiro(texto);
-    const Leitura lida = emFluxo(texto);
-    if (esperada.erro.isEmpty())
-        EXPECT_EQ(lida, esperada) << texto.toStdString();
-    else
-        EXPECT_EQ(lida.erro, esperada.erro) << texto.toStdString();
+    for (const Modo modo : {Modo::UmAUm, Modo::EmLotes}) {
+        const Leitura lida = emFluxo(texto, {}, modo);
+        if (esperada.erro.isEmpty())
+            EXPECT_EQ(lida, esperada) << texto.toStdString();
+        else
+            EXPECT_EQ(lida.erro, esperada.erro) << texto.toStdString();
+    }
 }
 
 } // namespace
@@ -199,7 +222,9 @@ TEST(EntradaJson, JsonLinesComoCadaLinha) {
     EXPECT_EQ(emFluxo("[{}]\n", {true, false}).titulos, QStringList{u"erro: título: esperado um objeto"_s});
     EXPECT_EQ(emFluxo("", {true, false}), Leitura{});
     // A line that is not JSON says where.
-    EXPECT_EQ(emFluxo(texto + R"({"SeuNumero": })").erro, u"JSON inválido na linha 7, coluna 16: object is missing after a comma"_s);
+    for (const Modo modo : {Modo::UmAUm, Modo::EmLotes})
+        EXPECT_EQ(emFluxo(texto + R"({"SeuNumero": })", {}, modo).erro,
+                  u"JSON inválido na linha 7, coluna 16: object is missing after a comma"_s);
 }
 
 // A collection: its titles are the items of "Titulos", its other properties
