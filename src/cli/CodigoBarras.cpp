@@ -132,6 +132,9 @@ LoteCalculado calcularLote(const LoteDeTitulos& lote, bool lista, bool indentado
             escrever(json, calcular(titulo));
         } catch (const ErroDeEntrada& e) {
             resultado.erroDeEntrada = e.message();
+            // Before any title, not even the list's opening goes out.
+            if (lote.primeiro == 1 && i == 0)
+                json.limpar();
             break;
         } catch (const Error& e) {
             erro = e.message();
