@@ -12,10 +12,6 @@
 
 namespace {
 
-// Titles go to the threads in runs of about this size.
-constexpr std::size_t kBytesDoLote = 1 << 16;
-constexpr std::size_t kTitulosDoLote = 128;
-
 constexpr Opcao kOpcoes[] = {
     {"retorno", 0, "ARQUIVO", "o relatório do arquivo retorno ARQUIVO"},
     {"saida", 'o', "ARQUIVO", "grava em ARQUIVO (inteiro ou nada) em vez da saída padrão"},
@@ -38,8 +34,10 @@ public:
 
     void arquivo(const TboCobranca& cobranca) { fSaida.escrever(emTexto(LinhasArquivoRelatorio(cobranca))); }
     // A run of titles, each as the collection would hold it.
-    void titulos(std::vector<std::unique_ptr<TboTitulo>> lote) {
-        fLotes.enviar([lote = std::move(lote)] { return textoDosTitulos(lote); });
+    void titulos(TitulosCopiados lote) {
+        // The titles are freed by the task, on the worker, rather than
+        // with its result.
+        fLotes.enviar([lote = std::move(lote)]() mutable { return textoDosTitulos(std::move(lote)); });
     }
     // The same from the text of titles: read there too.
     void titulos(LoteDeTitulos lote) {
@@ -64,7 +62,7 @@ private:
         emTexto(texto, linhas);
         return texto;
     }
-    static std::string textoDosTitulos(const std::vector<std::unique_ptr<TboTitulo>>& titulos) {
+    static std::string textoDosTitulos(TitulosCopiados titulos) {
         std::string texto;
         QStringList linhas;
         for (const auto& titulo : titulos) {
@@ -84,19 +82,16 @@ void doRetorno(const QString& arquivo, Relatorio& relatorio) {
     TboCobranca cobranca;
     cobranca.setNomeArquivo(arquivo);
     bool cabecalho = false;
-    std::vector<std::unique_ptr<TboTitulo>> lote;
+    TitulosEmLotes lotes([&](TitulosCopiados lote) { relatorio.titulos(std::move(lote)); });
     cobranca.LerRetorno([&](const TboTitulo& titulo) {
         if (!cabecalho)
             relatorio.arquivo(cobranca);
         cabecalho = true;
-        lote.push_back(std::make_unique<TboTitulo>());
-        lote.back()->Assign(titulo);
-        if (lote.size() >= kTitulosDoLote)
-            relatorio.titulos(std::exchange(lote, {}));
+        lotes.acrescentar(titulo);
     });
     if (!cabecalho)
         relatorio.arquivo(cobranca);
-    relatorio.titulos(std::move(lote));
+    lotes.concluir();
 }
 
 void doJson(const QString& arquivo, bool linhas, Relatorio& relatorio) {

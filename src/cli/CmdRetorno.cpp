@@ -5,10 +5,11 @@
 #include "cli/EscritorJson.h"
 #include "cli/LinhaDeComando.h"
 #include "cli/SaidaComando.h"
+#include "cli/TrabalhoParalelo.h"
+
+#include <utility>
 
 namespace {
-
-constexpr std::size_t kDescarga = 1 << 16;
 
 constexpr Opcao kOpcoes[] = {
     {"saida", 'o', "ARQUIVO", "grava em ARQUIVO (inteiro ou nada) em vez da saída padrão"},
@@ -26,27 +27,46 @@ constexpr SintaxeComando kSintaxe{
 int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
     const QString arquivo = argumentos.argumentos().first();
     const bool linhas = argumentos.tem("jsonl");
+    const bool indentado = argumentos.tem("indentado");
     SaidaComando saida(out, argumentos.valor("saida"));
-    EscritorJson json(argumentos.tem("indentado"));
+    EscritorJson json(indentado);
     TboCobranca cobranca;
     cobranca.setNomeArquivo(arquivo);
     bool aberta = false;
     // The collection's own fields are known once the reader passes the
     // header, before the first title.
     const auto abrir = [&] {
-        if (!linhas && !aberta)
+        if (!linhas && !aberta) {
             AbrirColecaoJson(json, cobranca);
-        aberta = true;
-    };
-    const bool lido = cobranca.LerRetorno([&](const TboTitulo& titulo) {
-        abrir();
-        EscreverTituloJson(json, titulo);
-        if (linhas)
-            json.fimDoDocumento();
-        if (json.bytes().size() >= kDescarga) {
             saida.escrever(json.bytes());
             json.limpar();
         }
+        aberta = true;
+    };
+    // The titles' JSON is written in runs on every core, in their order.
+    TrabalhoParalelo trabalho;
+    ResultadosEmOrdem<std::string> escritos(trabalho, [&](std::string& texto) { saida.escrever(texto); });
+    int enviados = 0;
+    TitulosEmLotes lotes([&](TitulosCopiados lote) {
+        const int anteriores = std::exchange(enviados, enviados + int(lote.size()));
+        escritos.enviar([lote = std::move(lote), anteriores, linhas, indentado]() mutable {
+            // Freed here, on the worker, rather than with the task's result.
+            const TitulosCopiados titulos = std::move(lote);
+            EscritorJson parte(indentado);
+            // Inside the collection, the list of titles is its second level.
+            if (!linhas)
+                parte.continuarLista(anteriores, 2);
+            for (const auto& titulo : titulos) {
+                EscreverTituloJson(parte, *titulo);
+                if (linhas)
+                    parte.fimDoDocumento();
+            }
+            return std::string(parte.bytes());
+        });
+    });
+    const bool lido = cobranca.LerRetorno([&](const TboTitulo& titulo) {
+        abrir();
+        lotes.acrescentar(titulo);
     });
     if (!lido) {
         Relatar(err, kSintaxe.nome,
@@ -54,6 +74,8 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
         return 1;
     }
     abrir();
+    lotes.concluir();
+    escritos.concluir();
     if (!linhas) {
         FecharColecaoJson(json);
         json.fimDoDocumento();

@@ -8,12 +8,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
-
-// Titles go to the threads in runs of about this size.
-constexpr std::size_t kBytesDoLote = 1 << 16;
-constexpr std::size_t kTitulosDoLote = 512;
 
 // Digits of a non-negative number, at least `largura` of them, before `fim`;
 // where they start.
@@ -183,8 +180,20 @@ void FecharColecaoJson(EscritorJson& json) {
     json.fecharObjeto();
 }
 
-std::vector<std::unique_ptr<TboTitulo>> TitulosDoLote(const LoteDeTitulos& lote) {
-    std::vector<std::unique_ptr<TboTitulo>> titulos;
+void TitulosEmLotes::acrescentar(const TboTitulo& titulo) {
+    fLote.push_back(std::make_unique<TboTitulo>());
+    fLote.back()->Assign(titulo);
+    if (fLote.size() >= kTitulosDoLote)
+        fEnviar(std::exchange(fLote, {}));
+}
+
+void TitulosEmLotes::concluir() {
+    if (!fLote.empty())
+        fEnviar(std::exchange(fLote, {}));
+}
+
+TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote) {
+    TitulosCopiados titulos;
     titulos.reserve(lote.titulos.size());
     for (std::size_t i = 0; i < lote.titulos.size(); ++i) {
         TboTitulo lido;

@@ -5,6 +5,7 @@
 #include "cli/EntradaTitulos.h"
 #include "cli/TrabalhoParalelo.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,24 @@ void AbrirColecaoJson(EscritorJson& json, const TboCobranca& cobranca);
 void EscreverTituloJson(EscritorJson& json, const TboTitulo& titulo);
 void FecharColecaoJson(EscritorJson& json);
 
+// Titles as a collection holds them: each a copy of the title read.
+using TitulosCopiados = std::vector<std::unique_ptr<TboTitulo>>;
+
+// The titles a return file's reader hands over, copied and passed on in
+// runs, so that threads can work on them while the reader goes on.
+class TitulosEmLotes {
+public:
+    explicit TitulosEmLotes(std::function<void(TitulosCopiados)> enviar) : fEnviar(std::move(enviar)) {}
+
+    void acrescentar(const TboTitulo& titulo);
+    // Passes on the last run.
+    void concluir();
+
+private:
+    std::function<void(TitulosCopiados)> fEnviar;
+    TitulosCopiados fLote;
+};
+
 // The titles of a JSON input as a collection holds them: each is a copy
 // (TboTituloList::Add) of the title read. Runs of titles are read on every
 // core and taken in order. A title whose properties are wrong stops the
@@ -39,12 +58,10 @@ protected:
     const TboTitulo* ler() override;
 
 private:
-    using Lote = std::vector<std::unique_ptr<TboTitulo>>;
-
     EntradaTitulos& fEntrada;
     TrabalhoParalelo& fTrabalho;
-    FilaEmOrdem<Lote> fLotes;
-    Lote fAtual;
+    FilaEmOrdem<TitulosCopiados> fLotes;
+    TitulosCopiados fAtual;
     std::size_t fProximo = 0;
     // Kept to the end, for the headers and trailers.
     std::unique_ptr<TboTitulo> fPrimeiro;
@@ -52,4 +69,4 @@ private:
 
 // The titles of a run, each a copy of the title read, as a collection holds
 // them. Wrong properties throw Error with LerTituloJson's message.
-std::vector<std::unique_ptr<TboTitulo>> TitulosDoLote(const LoteDeTitulos& lote);
+TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote);

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Titles go to the threads in runs of about this size.
-constexpr std::size_t kBytesDoLote = 1 << 16;
-constexpr std::size_t kTitulosDoLote = 512;
-
 constexpr Opcao kOpcoes[] = {
     {"saida", 'o', "ARQUIVO", "grava em ARQUIVO (inteiro ou nada) em vez da saída padrão"},
     {"jsonl", 0, {}, "entrada e saída em JSON Lines, um título por linha"},

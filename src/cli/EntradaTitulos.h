@@ -23,6 +23,11 @@ private:
     int fNumero;
 };
 
+// Titles go to the threads in runs of about this size: large enough that
+// handing a run over costs little, small enough to keep memory flat.
+inline constexpr std::size_t kBytesDoLote = 1 << 16;
+inline constexpr std::size_t kTitulosDoLote = 512;
+
 // A run of titles of the input, as text, to be read on another thread: a
 // copy of the input's bytes from the first title's start to the last one's
 // end (with the reader's margin after them) and where each title stands.

@@ -106,7 +106,10 @@ void EscritorJson::abrir(char c) {
     fItens[std::size_t(fProfundidade++)] = 0;
 }
 
-void EscritorJson::continuarLista(int anteriores) {
+void EscritorJson::continuarLista(int anteriores, int profundidade) {
+    // The containers around it hold a value already: the list.
+    while (fProfundidade < profundidade - 1)
+        fItens[std::size_t(fProfundidade++)] = 1;
     fItens[std::size_t(fProfundidade++)] = anteriores;
 }
 

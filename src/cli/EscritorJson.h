@@ -19,8 +19,9 @@ public:
     void abrirLista() { abrir('['); }
     void fecharLista() { fechar(']'); }
     // Goes on with the items of a list opened by another writer, after
-    // `anteriores` items: a long list written in parts.
-    void continuarLista(int anteriores);
+    // `anteriores` items: a long list written in parts. `profundidade` is
+    // the list's own depth, 1 for a list that is the document.
+    void continuarLista(int anteriores, int profundidade = 1);
     // The name of the next property (ASCII, nothing to escape).
     void chave(std::string_view nome);
     void texto(QStringView valor);
