@@ -1,11 +1,16 @@
-// The command line every command shares, and the work spread over threads
-// whose results come back in order.
+// The command line every command shares, the work spread over threads
+// whose results come back in order, and the progress line of long batches.
 #include "cli/LinhaDeComando.h"
+#include "cli/Progresso.h"
 #include "cli/TrabalhoParalelo.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <thread>
@@ -109,4 +114,35 @@ TEST(TrabalhoParalelo, ResultadosNaOrdemDasTarefas) {
     }
     esperados.resize(20);
     EXPECT_EQ(entregues, esperados);
+}
+
+// The progress line goes to a terminal, rewritten in place and erased at
+// the end; to a file or a pipe nothing goes.
+TEST(Progresso, SoNumTerminal) {
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    std::FILE* terminal = std::fopen(ptsname(mestre), "w");
+    ASSERT_NE(terminal, nullptr);
+    std::FILE* arquivo = std::tmpfile();
+    ASSERT_NE(arquivo, nullptr);
+    for (std::FILE* destino : {terminal, arquivo}) {
+        Progresso progresso(destino, 3);
+        for (int i = 0; i < 3; ++i)
+            progresso.avancar();
+    }
+    std::fclose(terminal);
+
+    // Nothing shown must fail the test, not hang it.
+    ASSERT_EQ(fcntl(mestre, F_SETFL, O_NONBLOCK), 0);
+    QByteArray mostrado(4096, '\0');
+    const auto lidos = read(mestre, mostrado.data(), std::size_t(mostrado.size()));
+    close(mestre);
+    ASSERT_GT(lidos, 0);
+    mostrado.truncate(lidos);
+    EXPECT_TRUE(mostrado.startsWith("\r\033[K1/3 arquivos, ")) << mostrado.toStdString();
+    EXPECT_TRUE(mostrado.endsWith("\r\033[K")) << mostrado.toStdString();
+    EXPECT_EQ(std::ftell(arquivo), 0);
+    std::fclose(arquivo);
 }
