@@ -44,7 +44,7 @@ void camposExibicao(const TboTitulo& titulo, const QString& banco, Calculo& c) {
                     : cedente.ContaBancaria().CodigoAgencia() + u'/' + cedente.CodigoCedente();
     c.nossoNumero = titulo.NossoNumero();
     if (cedente.ContaBancaria().ImprimirDigitoBoleto() == 1)
-        c.nossoNumero += u'-' + titulo.CalcularDigitoNossoNumero();
+        c.nossoNumero += u'-' + c.digitoNossoNumero;
     c.carteira = titulo.Carteira();
     const TboBancoRegras* regras = RegistroBancos::localizarCodigo(banco);
     if (regras && regras->FormatarBoleto)
