@@ -250,3 +250,39 @@ TEST(Saidas, EntradasLongasNaOrdemComErrosNoMeio) {
         EXPECT_EQ(r.saida, compacto(anteriores).chopped(1));
     }
 }
+
+// A long return file: the titles' JSON and report blocks made in runs on
+// every core come out in the order of the file, in the earlier layout.
+TEST(Saidas, RetornoLongoNaOrdem) {
+    constexpr int kVezes = 300;
+    const QByteArray curto = conteudo(dados(u"retorno341.ret"_s));
+    const qsizetype fimDoCabecalho = curto.indexOf('\n') + 1;
+    const qsizetype inicioDoRodape = curto.lastIndexOf('\n', curto.size() - 2) + 1;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"longo.ret"_s);
+    QFile longo(arquivo);
+    ASSERT_TRUE(longo.open(QIODevice::WriteOnly));
+    longo.write(curto.left(fimDoCabecalho) +
+                curto.mid(fimDoCabecalho, inicioDoRodape - fimDoCabecalho).repeated(kVezes) +
+                curto.mid(inicioDoRodape));
+    longo.close();
+
+    QJsonObject colecao = QJsonDocument::fromJson(anterior("retorno341.json")).object();
+    const QJsonArray poucos = colecao[u"Titulos"].toArray();
+    QJsonArray titulos;
+    for (int vez = 0; vez < kVezes; ++vez)
+        for (const QJsonValue titulo : poucos)
+            titulos.append(titulo);
+    colecao[u"Titulos"] = titulos;
+    EXPECT_EQ(executar({u"retorno"_s, u"--indentado"_s, arquivo}).saida,
+              QJsonDocument(colecao).toJson(QJsonDocument::Indented));
+    EXPECT_EQ(executar({u"retorno"_s, arquivo}).saida, compacto(colecao) + '\n');
+    EXPECT_EQ(executar({u"retorno"_s, u"--jsonl"_s, arquivo}).saida, emLinhas(titulos));
+
+    const QByteArray relatorio = anterior("relatorio341.txt");
+    const QByteArray moldura = QByteArray(80, '=') + '\n';
+    const qsizetype fimDoBloco = relatorio.indexOf(moldura, moldura.size()) + moldura.size();
+    const QByteArray esperado = QByteArray(relatorio.left(fimDoBloco)).replace("retorno341.ret", arquivo.toUtf8()) +
+                                relatorio.mid(fimDoBloco).repeated(kVezes);
+    EXPECT_EQ(executar({u"relatorio"_s, u"--retorno"_s, arquivo}).saida, esperado);
+}
