@@ -43,24 +43,25 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
         }
         aberta = true;
     };
-    // The titles' JSON is written in runs on every core, in their order.
+    // The titles' JSON is written in runs on every core, in their order;
+    // the reserve comes before the threads, which hand titles back to it.
+    ReservaDeTitulos reserva;
     TrabalhoParalelo trabalho;
     ResultadosEmOrdem<std::string> escritos(trabalho, [&](std::string& texto) { saida.escrever(texto); });
     int enviados = 0;
-    TitulosEmLotes lotes([&](TitulosCopiados lote) {
+    TitulosEmLotes lotes(reserva, [&](TitulosCopiados lote) {
         const int anteriores = std::exchange(enviados, enviados + int(lote.size()));
-        escritos.enviar([lote = std::move(lote), anteriores, linhas, indentado]() mutable {
-            // Freed here, on the worker, rather than with the task's result.
-            const TitulosCopiados titulos = std::move(lote);
+        escritos.enviar([&reserva, lote = std::move(lote), anteriores, linhas, indentado]() mutable {
             EscritorJson parte(indentado);
             // Inside the collection, the list of titles is its second level.
             if (!linhas)
                 parte.continuarLista(anteriores, 2);
-            for (const auto& titulo : titulos) {
+            for (const auto& titulo : lote) {
                 EscreverTituloJson(parte, *titulo);
                 if (linhas)
                     parte.fimDoDocumento();
             }
+            reserva.devolver(std::move(lote));
             return std::string(parte.bytes());
         });
     });

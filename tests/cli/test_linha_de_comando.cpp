@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -132,15 +133,20 @@ TEST(Progresso, SoNumTerminal) {
         for (int i = 0; i < 3; ++i)
             progresso.avancar();
     }
-    std::fclose(terminal);
 
-    // Nothing shown must fail the test, not hang it.
-    ASSERT_EQ(fcntl(mestre, F_SETFL, O_NONBLOCK), 0);
-    QByteArray mostrado(4096, '\0');
-    const auto lidos = read(mestre, mostrado.data(), std::size_t(mostrado.size()));
+    // The terminal passes on what was written a moment later; nothing
+    // shown must fail the test, not hang it.
+    QByteArray mostrado;
+    pollfd espera{mestre, POLLIN, 0};
+    while (!mostrado.endsWith("\r\033[K") && poll(&espera, 1, 5000) > 0) {
+        char bloco[4096];
+        const auto lidos = read(mestre, bloco, sizeof bloco);
+        if (lidos <= 0)
+            break;
+        mostrado.append(bloco, lidos);
+    }
+    std::fclose(terminal);
     close(mestre);
-    ASSERT_GT(lidos, 0);
-    mostrado.truncate(lidos);
     EXPECT_TRUE(mostrado.startsWith("\r\033[K1/3 arquivos, ")) << mostrado.toStdString();
     EXPECT_TRUE(mostrado.endsWith("\r\033[K")) << mostrado.toStdString();
     EXPECT_EQ(std::ftell(arquivo), 0);
