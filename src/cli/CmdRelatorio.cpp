@@ -35,11 +35,9 @@ public:
     void arquivo(const TboCobranca& cobranca) { fSaida.escrever(emTexto(LinhasArquivoRelatorio(cobranca))); }
     // A run of titles, each as the collection would hold it.
     void titulos(TitulosCopiados lote) {
-        fLotes.enviar([this, lote = std::move(lote)]() mutable {
-            std::string texto = textoDosTitulos(lote);
-            fReserva.devolver(std::move(lote));
-            return texto;
-        });
+        // The titles are freed by the task, on the worker, rather than
+        // with its result.
+        fLotes.enviar([lote = std::move(lote)]() mutable { return textoDosTitulos(std::move(lote)); });
     }
     // The same from the text of titles: read there too.
     void titulos(LoteDeTitulos lote) {
@@ -49,8 +47,6 @@ public:
         fLotes.concluir();
         fSaida.concluir();
     }
-    // Where the titles of a return file are copied into.
-    ReservaDeTitulos& reserva() { return fReserva; }
 
 private:
     // Each line followed by a line end, in UTF-8.
@@ -66,7 +62,7 @@ private:
         emTexto(texto, linhas);
         return texto;
     }
-    static std::string textoDosTitulos(const TitulosCopiados& titulos) {
+    static std::string textoDosTitulos(TitulosCopiados titulos) {
         std::string texto;
         QStringList linhas;
         for (const auto& titulo : titulos) {
@@ -78,8 +74,6 @@ private:
     }
 
     SaidaComando& fSaida;
-    // Before the threads, which hand titles back to it until they end.
-    ReservaDeTitulos fReserva;
     TrabalhoParalelo fTrabalho;
     ResultadosEmOrdem<std::string> fLotes;
 };
@@ -88,7 +82,7 @@ void doRetorno(const QString& arquivo, Relatorio& relatorio) {
     TboCobranca cobranca;
     cobranca.setNomeArquivo(arquivo);
     bool cabecalho = false;
-    TitulosEmLotes lotes(relatorio.reserva(), [&](TitulosCopiados lote) { relatorio.titulos(std::move(lote)); });
+    TitulosEmLotes lotes([&](TitulosCopiados lote) { relatorio.titulos(std::move(lote)); });
     cobranca.LerRetorno([&](const TboTitulo& titulo) {
         if (!cabecalho)
             relatorio.arquivo(cobranca);

@@ -43,25 +43,24 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
         }
         aberta = true;
     };
-    // The titles' JSON is written in runs on every core, in their order;
-    // the reserve comes before the threads, which hand titles back to it.
-    ReservaDeTitulos reserva;
+    // The titles' JSON is written in runs on every core, in their order.
     TrabalhoParalelo trabalho;
     ResultadosEmOrdem<std::string> escritos(trabalho, [&](std::string& texto) { saida.escrever(texto); });
     int enviados = 0;
-    TitulosEmLotes lotes(reserva, [&](TitulosCopiados lote) {
+    TitulosEmLotes lotes([&](TitulosCopiados lote) {
         const int anteriores = std::exchange(enviados, enviados + int(lote.size()));
-        escritos.enviar([&reserva, lote = std::move(lote), anteriores, linhas, indentado]() mutable {
+        escritos.enviar([lote = std::move(lote), anteriores, linhas, indentado]() mutable {
+            // Freed here, on the worker, rather than with the task's result.
+            const TitulosCopiados titulos = std::move(lote);
             EscritorJson parte(indentado);
             // Inside the collection, the list of titles is its second level.
             if (!linhas)
                 parte.continuarLista(anteriores, 2);
-            for (const auto& titulo : lote) {
+            for (const auto& titulo : titulos) {
                 EscreverTituloJson(parte, *titulo);
                 if (linhas)
                     parte.fimDoDocumento();
             }
-            reserva.devolver(std::move(lote));
             return std::string(parte.bytes());
         });
     });

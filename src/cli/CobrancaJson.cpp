@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -181,31 +180,9 @@ void FecharColecaoJson(EscritorJson& json) {
     json.fecharObjeto();
 }
 
-std::unique_ptr<TboTitulo> ReservaDeTitulos::copia(const TboTitulo& titulo) {
-    if (fLivres.empty()) {
-        const std::lock_guard trava(fTrava);
-        std::swap(fLivres, fDevolvidos);
-    }
-    std::unique_ptr<TboTitulo> copia;
-    if (fLivres.empty()) {
-        copia = std::make_unique<TboTitulo>();
-    } else {
-        copia = std::move(fLivres.back());
-        fLivres.pop_back();
-    }
-    copia->Assign(titulo);
-    return copia;
-}
-
-void ReservaDeTitulos::devolver(TitulosCopiados titulos) {
-    const std::lock_guard trava(fTrava);
-    // No more than a few runs kept; the others are freed.
-    if (fDevolvidos.size() < 4 * kTitulosDoLote)
-        std::move(titulos.begin(), titulos.end(), std::back_inserter(fDevolvidos));
-}
-
 void TitulosEmLotes::acrescentar(const TboTitulo& titulo) {
-    fLote.push_back(fReserva.copia(titulo));
+    fLote.push_back(std::make_unique<TboTitulo>());
+    fLote.back()->Assign(titulo);
     if (fLote.size() >= kTitulosDoLote)
         fEnviar(std::exchange(fLote, {}));
 }

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include <QJsonObject>
@@ -31,37 +30,17 @@ void FecharColecaoJson(EscritorJson& json);
 // Titles as a collection holds them: each a copy of the title read.
 using TitulosCopiados = std::vector<std::unique_ptr<TboTitulo>>;
 
-// Titles to be copied into again, handed back by the threads done with
-// them: making and freeing a title costs more than copying into one, and a
-// title that only ever receives copies (Assign) is each time what a fresh
-// copy would be.
-class ReservaDeTitulos {
-public:
-    // A copy of `titulo`; on the thread that reads the titles.
-    std::unique_ptr<TboTitulo> copia(const TboTitulo& titulo);
-    // From any thread.
-    void devolver(TitulosCopiados titulos);
-
-private:
-    std::mutex fTrava;
-    TitulosCopiados fDevolvidos;
-    // Taken from fDevolvidos at once, for the reading thread alone.
-    TitulosCopiados fLivres;
-};
-
 // The titles a return file's reader hands over, copied and passed on in
 // runs, so that threads can work on them while the reader goes on.
 class TitulosEmLotes {
 public:
-    TitulosEmLotes(ReservaDeTitulos& reserva, std::function<void(TitulosCopiados)> enviar)
-        : fReserva(reserva), fEnviar(std::move(enviar)) {}
+    explicit TitulosEmLotes(std::function<void(TitulosCopiados)> enviar) : fEnviar(std::move(enviar)) {}
 
     void acrescentar(const TboTitulo& titulo);
     // Passes on the last run.
     void concluir();
 
 private:
-    ReservaDeTitulos& fReserva;
     std::function<void(TitulosCopiados)> fEnviar;
     TitulosCopiados fLote;
 };
