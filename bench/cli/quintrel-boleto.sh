@@ -98,6 +98,9 @@ medir() {
   shift 2
   local melhor="" pico=0 segundos kb
   for ((vez = 0; vez < vezes; vez++)); do
+    # What earlier runs wrote goes to disk first, or the system would make
+    # this run wait for it.
+    sync
     if ! /usr/bin/time -f '%e %M' -o "$pasta/tempo" "$@" > "$pasta/saida" 2> "$pasta/erros"; then
       echo "$nome: falhou" >&2
       cat "$pasta/erros" >&2
