@@ -1,5 +1,6 @@
 // Remittance writing and return reading of 100,000 titles: bank 341 in
-// CNAB 400 and bank 104 in CNAB 240, records in memory and whole files.
+// CNAB 400 and bank 104 in CNAB 240, records in memory and whole files, and
+// beside them the streaming forms, title by title from and to a file.
 #include "boleto/TboCobranca.h"
 #include "boleto/TboTitulo.h"
 #include "boleto/cnab/ArquivoLinhas.h"
@@ -123,6 +124,33 @@ QStringList retorno104() {
     return linhas;
 }
 
+// Title by title: the return read from its file, each title handed to a
+// receiver that keeps nothing; the remittance written to its file.
+void BM_RetornoEmFluxo(benchmark::State& estado, QStringList (*montar)()) {
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+    GravarLinhas(caminho, montar());
+    qint64 lidos = 0;
+    for (auto _ : estado) {
+        TboCobranca c;
+        c.setNomeArquivo(caminho);
+        c.LerRetorno([&lidos](const TboTitulo&) { ++lidos; });
+    }
+    benchmark::DoNotOptimize(lidos);
+    estado.SetItemsProcessed(estado.iterations() * kTitulos);
+}
+
+void BM_RemessaEmFluxo(benchmark::State& estado, const QString& banco, TLayoutArquivo layout) {
+    TboCobranca& c = cobranca(banco, layout);
+    QTemporaryDir pasta;
+    c.setNomeArquivo(pasta.filePath(QStringLiteral("remessa.rem")));
+    for (auto _ : estado) {
+        TitulosDaLista titulos(c.Titulos());
+        c.GerarRemessa(titulos);
+    }
+    estado.SetItemsProcessed(estado.iterations() * kTitulos);
+}
+
 using Gerar = bool (*)(TboCobranca&, QStringList&);
 using Ler = bool (*)(TboCobranca&, const QStringList&);
 
@@ -180,10 +208,19 @@ BENCHMARK_CAPTURE(BM_Retorno, cnab400_341_memoria, LerRetorno341, retorno341, fa
 BENCHMARK_CAPTURE(BM_Retorno, cnab400_341_arquivo, LerRetorno341, retorno341, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RetornoEmFluxo, cnab400_341_arquivo, retorno341)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RemessaEmFluxo, cnab400_341_arquivo, QStringLiteral("341"), laCNAB400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab240_104_memoria, LerRetornoCNAB240, retorno104, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab240_104_arquivo, LerRetornoCNAB240, retorno104, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RetornoEmFluxo, cnab240_104_arquivo, retorno104)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

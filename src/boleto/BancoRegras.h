@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boleto/cnab/FluxoCnab.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -19,8 +21,11 @@ struct TboBancoRegras {
     void (*FormatarBoleto)(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente,
                            QString& ANossoNumero, QString& ACarteira, QString& AEspecieDocumento,
                            QString& AUsoBanco) = nullptr;
-    bool (*GerarRemessa)(TboCobranca& ACobranca, QStringList& Remessa) = nullptr;
-    bool (*LerRetorno)(TboCobranca& ACobranca, const QStringList& Retorno) = nullptr;
+    // The bank files, in their streaming form (cnab/ArquivosBanco.h).
+    bool (*GerarRemessa)(TboCobranca& ACobranca, FonteTitulos& Titulos,
+                         DestinoRegistros& Remessa) = nullptr;
+    bool (*LerRetorno)(TboCobranca& ACobranca, LinhasRetorno& Retorno,
+                       const ReceberTitulo& Receber) = nullptr;
 };
 
 // The registry of rules by class name, "TboBanco" + three-digit code. It is

@@ -50,8 +50,11 @@ std::array<char16_t, 256> montarTabela() {
     return tabela;
 }
 
+// Made once at start-up rather than on first use, which would cost a check
+// on every character of every field.
+const std::array<char16_t, 256> kTabela = montarTabela();
+
 char16_t paraCampo(char16_t c) {
-    static const std::array<char16_t, 256> kTabela = montarTabela();
     if (c < 256)
         return kTabela[c];
     const char32_t maiuscula = QChar::toUpper(char32_t{c});

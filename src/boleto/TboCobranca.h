@@ -2,6 +2,7 @@
 
 #include "boleto/BoletoTipos.h"
 #include "boleto/TboTituloList.h"
+#include "boleto/cnab/FluxoCnab.h"
 #include "common/DayCount.h"
 
 #include <QString>
@@ -36,6 +37,12 @@ public:
     bool GerarRemessa();
     // Replaces Titulos with the titles of the return file NomeArquivo.
     bool LerRetorno();
+
+    // The same two, title by title, for files of any size: the titles of
+    // the remittance come from `titulos` (Titulos is not used), and each
+    // title read from the return goes to `receber` (Titulos is left alone).
+    bool GerarRemessa(FonteTitulos& titulos);
+    bool LerRetorno(const ReceberTitulo& receber);
 
     // The file and its titles as text lines, new on every call. Built by
     // the output library (quintrel_boleto_output).

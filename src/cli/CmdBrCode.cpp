@@ -1,115 +1,98 @@
 // quintrel-boleto brcode: prints the payload of a static or dynamic Pix QR code.
 #include "cli/CmdBrCode.h"
 
+#include "cli/LinhaDeComando.h"
 #include "common/Errors.h"
 #include "common/Money.h"
 #include "pix/BRCode.h"
-
-#include <QMap>
 
 #include <optional>
 
 namespace {
 
-constexpr const char* kUsage =
-    "uso: quintrel-boleto brcode estatico --chave <chave Pix> --nome <recebedor> --cidade <cidade>\n"
-    "                                     [--cep <cep>] [--valor <0.00>] [--txid <txid>]\n"
-    "                                     [--info <informação adicional>]\n"
-    "     quintrel-boleto brcode dinamico --url <location> --nome <recebedor> --cidade <cidade>\n"
-    "                                     [--cep <cep>] [--valor <0.00>] [--txid <txid>]\n";
-
-struct Form {
-    const char* name;
-    QStringList options;
+constexpr Opcao kOpcoes[] = {
+    {"chave", 0, "CHAVE", "estatico: a chave Pix"},
+    {"url", 0, "URL", "dinamico: a location do payload"},
+    {"nome", 0, "NOME", "o recebedor (sem acentos, até 25 caracteres)"},
+    {"cidade", 0, "CIDADE", "a cidade do recebedor (sem acentos, até 15 caracteres)"},
+    {"cep", 0, "CEP", "o CEP do recebedor"},
+    {"valor", 0, "0.00", "o valor (0.00, 0 ou ausente: nenhum)"},
+    {"txid", 0, "TXID", "o identificador da transação (letras e dígitos)"},
+    {"info", 0, "TEXTO", "estatico: informação adicional"},
 };
 
-const Form kForms[] = {
+constexpr SintaxeComando kSintaxe{
+    "brcode", "(estatico | dinamico) --nome NOME --cidade CIDADE [opções]",
+    "Escreve o payload do QR code Pix (o Pix copia e cola): estático, de uma chave\n"
+    "(--chave, --info), ou dinâmico, da URL de uma location (--url).\n",
+    kOpcoes, 1, 1, "informe estatico ou dinamico"};
+
+struct Forma {
+    const char* nome;
+    std::initializer_list<std::string_view> opcoes;
+};
+
+const Forma kFormas[] = {
     {"estatico", {"chave", "nome", "cidade", "cep", "valor", "txid", "info"}},
     {"dinamico", {"url", "nome", "cidade", "cep", "valor", "txid"}},
 };
 
-int usageError(std::FILE* err, const QString& message)
-{
-    std::fprintf(err, "quintrel-boleto brcode: %s\n%s", qPrintable(message), kUsage);
-    return 2;
-}
-
-// "--name value" pairs limited to the form's options; nullopt after an error.
-std::optional<QMap<QString, QString>> readOptions(const QStringList& arguments,
-                                                  const QStringList& allowed, std::FILE* err)
-{
-    QMap<QString, QString> values;
-    for (qsizetype i = 0; i < arguments.size(); i += 2) {
-        const QString& argument = arguments[i];
-        const QString name = argument.startsWith(QLatin1StringView("--")) ? argument.mid(2) : QString();
-        if (!allowed.contains(name)) {
-            usageError(err, QStringLiteral("opção desconhecida: %1").arg(argument));
-            return std::nullopt;
+const Forma& formaPedida(const Argumentos& argumentos) {
+    const QString nome = argumentos.argumentos().first();
+    for (const Forma& forma : kFormas) {
+        if (nome == QLatin1StringView(forma.nome)) {
+            for (const Opcao& opcao : kOpcoes) {
+                if (argumentos.tem(opcao.longa) &&
+                    std::find(forma.opcoes.begin(), forma.opcoes.end(), opcao.longa) ==
+                        forma.opcoes.end())
+                    throw ErroDeUso(QStringLiteral("opção desconhecida: --%1")
+                                        .arg(QLatin1StringView(opcao.longa.data(),
+                                                               qsizetype(opcao.longa.size()))));
+            }
+            return forma;
         }
-        if (i + 1 >= arguments.size()) {
-            usageError(err, QStringLiteral("falta o valor de %1").arg(argument));
-            return std::nullopt;
-        }
-        values.insert(name, arguments[i + 1]);
     }
-    return values;
+    throw ErroDeUso(QStringLiteral("forma desconhecida: %1").arg(nome));
 }
 
-void fillCommon(TPixBRCode& code, const QMap<QString, QString>& values, Money amount)
-{
-    code.setMerchantName(values.value(QStringLiteral("nome")));
-    code.setMerchantCity(values.value(QStringLiteral("cidade")));
-    code.setPostalCode(values.value(QStringLiteral("cep")));
-    code.setTransactionAmount(amount);
-    code.setTxId(values.value(QStringLiteral("txid")));
+void preencherComuns(TPixBRCode& code, const Argumentos& a, Money valor) {
+    code.setMerchantName(a.valor("nome"));
+    code.setMerchantCity(a.valor("cidade"));
+    code.setPostalCode(a.valor("cep"));
+    code.setTransactionAmount(valor);
+    code.setTxId(a.valor("txid"));
+}
+
+int executar(const Argumentos& a, std::FILE* out) {
+    const Forma& forma = formaPedida(a);
+    Money valor;
+    if (a.tem("valor")) {
+        const std::optional<Money> lido = Money::parse(a.valor("valor"));
+        if (!lido)
+            throw ErroDeUso(QStringLiteral("valor inválido: %1").arg(a.valor("valor")));
+        valor = *lido;
+    }
+    QByteArray payload;
+    if (forma.nome == kFormas[0].nome) {
+        TPixBRCodeEstatico code;
+        preencherComuns(code, a, valor);
+        code.setChavePix(a.valor("chave"));
+        code.setInfoAdicional(a.valor("info"));
+        payload = code.AsUtf8();
+    } else {
+        TPixBRCodeDinamico code;
+        preencherComuns(code, a, valor);
+        code.setURL(a.valor("url"));
+        payload = code.AsUtf8();
+    }
+    std::fprintf(out, "%s\n", payload.constData());
+    return 0;
 }
 
 } // namespace
 
 int runBrCode(const QStringList& arguments, std::FILE* out, std::FILE* err)
 {
-    if (arguments.isEmpty())
-        return usageError(err, QStringLiteral("informe estatico ou dinamico"));
-    const QString formName = arguments.first();
-    const Form* form = nullptr;
-    for (const auto& candidate : kForms) {
-        if (formName == QLatin1StringView(candidate.name))
-            form = &candidate;
-    }
-    if (!form)
-        return usageError(err, QStringLiteral("forma desconhecida: %1").arg(formName));
-
-    const auto values = readOptions(arguments.mid(1), form->options, err);
-    if (!values)
-        return 2;
-
-    Money amount;
-    if (values->contains(QStringLiteral("valor"))) {
-        const QString text = values->value(QStringLiteral("valor"));
-        const std::optional<Money> parsed = Money::parse(text);
-        if (!parsed)
-            return usageError(err, QStringLiteral("valor inválido: %1").arg(text));
-        amount = *parsed;
-    }
-
-    try {
-        QByteArray payload;
-        if (formName == QLatin1StringView("estatico")) {
-            TPixBRCodeEstatico code;
-            fillCommon(code, *values, amount);
-            code.setChavePix(values->value(QStringLiteral("chave")));
-            code.setInfoAdicional(values->value(QStringLiteral("info")));
-            payload = code.AsUtf8();
-        } else {
-            TPixBRCodeDinamico code;
-            fillCommon(code, *values, amount);
-            code.setURL(values->value(QStringLiteral("url")));
-            payload = code.AsUtf8();
-        }
-        std::fprintf(out, "%s\n", payload.constData());
-    } catch (const Error& e) {
-        std::fprintf(err, "quintrel-boleto brcode: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return ExecutarComando(kSintaxe, arguments, out, err,
+                           [&](const Argumentos& a) { return executar(a, out); });
 }

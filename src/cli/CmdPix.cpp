@@ -3,8 +3,10 @@
 #include "boleto/TboTitulo.h"
 #include "boleto/TituloJson.h"
 #include "boleto/output/SaidaBoleto.h"
+#include "cli/EntradaBytes.h"
+#include "cli/LinhaDeComando.h"
 #include "cli/PixCredenciais.h"
-#include "cli/TitulosEntrada.h"
+#include "cli/SaidaComando.h"
 #include "common/Errors.h"
 #include "erp/ErpSettings.h"
 #include "monitor/PspSettings.h"
@@ -18,8 +20,32 @@
 
 namespace {
 
-const char* const Uso =
-    "uso: quintrel-boleto pix emitir [--pdf arquivo.pdf] | consultar | cancelar [arquivo.json | -]\n";
+constexpr Opcao kOpcoes[] = {
+    {"pdf", 0, "ARQUIVO", "emitir: também imprime num PDF os boletos das cobranças feitas"},
+    {"saida", 'o', "ARQUIVO", "grava em ARQUIVO (inteiro ou nada) em vez da saída padrão"},
+    {"indentado", 0, {}, "JSON indentado, como nas versões anteriores"},
+};
+
+constexpr SintaxeComando kSintaxe{
+    "pix", "(emitir | consultar | cancelar) [opções] [titulos.json | -]",
+    "A cobrança Pix de cada título no PSP. emitir cria a cobrança (com vencimento\n"
+    "quando EmissaoQrCode traz Vencimento, imediata se não) e devolve o título com o\n"
+    "QRCodePix; consultar mostra a situação da cobrança da location ou do TXID;\n"
+    "cancelar remove a cobrança com vencimento do TXID. Um título que falha sai como\n"
+    "{\"erro\": ...} e a saída é 1. As credenciais vêm do ambiente ou das\n"
+    "configurações, nunca da linha de comando.\n",
+    kOpcoes, 1, 2, "falta a operação: emitir, consultar ou cancelar"};
+
+// The whole input as one JSON document: a batch of charges is short.
+QJsonDocument lerDocumento(const QString& arquivo)
+{
+    EntradaBytes entrada(arquivo);
+    QByteArray texto;
+    char bloco[1 << 16];
+    while (const qsizetype lidos = entrada.ler(bloco, sizeof bloco))
+        texto.append(bloco, lidos);
+    return LerDocumentoJson(texto);
+}
 
 struct Instalacao {
     PspSettings psp;
@@ -134,31 +160,27 @@ const Comando kComandos[] = {
     {"cancelar", cancelar},
 };
 
-} // namespace
-
-int runPix(const QStringList& arguments, std::FILE* out, std::FILE* err)
+int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err)
 {
-    QStringList argumentos = arguments;
-    const QString nome = argumentos.isEmpty() ? QString() : argumentos.takeFirst();
+    const QString nome = argumentos.argumentos().first();
     Operacao operacao = nullptr;
     for (const Comando& comando : kComandos) {
         if (nome == QLatin1String(comando.nome))
             operacao = comando.operacao;
     }
-    QString pdf;
+    if (!operacao)
+        throw ErroDeUso(QStringLiteral("operação desconhecida: %1").arg(nome));
+    const QString pdf = argumentos.valor("pdf");
+    if (!pdf.isEmpty() && operacao != emitir)
+        throw ErroDeUso(QStringLiteral("--pdf é só de emitir"));
     QJsonDocument documento;
     try {
-        if (operacao == emitir)
-            pdf = TirarOpcao(argumentos, QStringLiteral("--pdf"));
-        if (!operacao || argumentos.size() > 1 || (!argumentos.isEmpty() && argumentos[0].startsWith(u"--"))) {
-            std::fputs(Uso, err);
-            return 2;
-        }
-        documento = LerDocumentoEntrada(argumentos.value(0));
+        documento = lerDocumento(argumentos.argumentos().value(1));
     } catch (const Error& e) {
-        std::fprintf(err, "quintrel-boleto pix: %s\n", qPrintable(e.message()));
+        Relatar(err, kSintaxe.nome, e.message());
         return 2;
     }
+    SaidaComando saida(out, argumentos.valor("saida"));
 
     initPixProcess();
     const QString configuracao = ErpSettings::defaultFilePath();
@@ -191,12 +213,24 @@ int runPix(const QStringList& arguments, std::FILE* out, std::FILE* err)
             }
             SalvarPDF(paginas, pdf);
         } catch (const Error& e) {
-            std::fprintf(err, "quintrel-boleto pix: %s\n", qPrintable(e.message()));
+            Relatar(err, kSintaxe.nome, e.message());
             falhou = true;
         }
     }
     const QJsonDocument resultado = documento.isArray() ? QJsonDocument(saidas) : QJsonDocument(saidas.at(0).toObject());
-    const QByteArray json = resultado.toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), out);
+    const bool indentado = argumentos.tem("indentado");
+    QByteArray json = resultado.toJson(indentado ? QJsonDocument::Indented : QJsonDocument::Compact);
+    if (!indentado)
+        json.append('\n');
+    saida.escrever(json.toStdString());
+    saida.concluir();
     return falhou ? 1 : 0;
+}
+
+} // namespace
+
+int runPix(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    return ExecutarComando(kSintaxe, arguments, out, err,
+                           [&](const Argumentos& a) { return executar(a, out, err); });
 }

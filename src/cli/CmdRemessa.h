@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QStringList>
+
 #include <cstdio>
 
-// quintrel-boleto remessa: titles JSON in, the bank's remittance file out.
+// quintrel-boleto remessa --saida ARQUIVO [...] [titulos.json | -]: the
+// remittance file of titles given as JSON, written title by title as they
+// are read, whole or not at all.
 int runRemessa(const QStringList& arguments, std::FILE* out, std::FILE* err);

@@ -2,29 +2,92 @@
 
 #include "boleto/TboCobranca.h"
 #include "cli/CobrancaJson.h"
-#include "common/Errors.h"
+#include "cli/EscritorJson.h"
+#include "cli/LinhaDeComando.h"
+#include "cli/SaidaComando.h"
+#include "cli/TrabalhoParalelo.h"
 
-#include <QJsonDocument>
+#include <utility>
 
-int runRetorno(const QStringList& arguments, std::FILE* out, std::FILE* err) {
-    if (arguments.size() != 1) {
-        std::fputs("uso: quintrel-boleto retorno ARQUIVO\n", err);
-        return 2;
-    }
+namespace {
+
+constexpr Opcao kOpcoes[] = {
+    {"saida", 'o', "ARQUIVO", "grava em ARQUIVO (inteiro ou nada) em vez da saída padrão"},
+    {"jsonl", 0, {}, "só os títulos, em JSON Lines, um por linha"},
+    {"indentado", 0, {}, "JSON indentado, como nas versões anteriores"},
+};
+
+constexpr SintaxeComando kSintaxe{
+    "retorno", "[opções] ARQUIVO",
+    "Lê o arquivo retorno (CNAB 400 do 341, 653 e 104, CNAB 240 do 104) e escreve,\n"
+    "à medida que lê, a coleção em JSON: layout, data e número do arquivo e os\n"
+    "títulos com os campos que o arquivo traz. Saída 1 quando nenhum título é lido.\n",
+    kOpcoes, 1, 1, "falta o arquivo retorno"};
+
+int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
+    const QString arquivo = argumentos.argumentos().first();
+    const bool linhas = argumentos.tem("jsonl");
+    const bool indentado = argumentos.tem("indentado");
+    SaidaComando saida(out, argumentos.valor("saida"));
+    EscritorJson json(indentado);
     TboCobranca cobranca;
-    cobranca.setNomeArquivo(arguments.first());
-    try {
-        if (!cobranca.LerRetorno()) {
-            std::fprintf(err, "quintrel-boleto retorno: nenhum título lido de %s\n",
-                         arguments.first().toUtf8().constData());
-            return 1;
+    cobranca.setNomeArquivo(arquivo);
+    bool aberta = false;
+    // The collection's own fields are known once the reader passes the
+    // header, before the first title.
+    const auto abrir = [&] {
+        if (!linhas && !aberta) {
+            AbrirColecaoJson(json, cobranca);
+            saida.escrever(json.bytes());
+            json.limpar();
         }
-    } catch (const Error& e) {
-        std::fprintf(err, "quintrel-boleto retorno: %s\n", e.message().toUtf8().constData());
+        aberta = true;
+    };
+    // The titles' JSON is written in runs on every core, in their order.
+    TrabalhoParalelo trabalho;
+    ResultadosEmOrdem<std::string> escritos(trabalho, [&](std::string& texto) { saida.escrever(texto); });
+    int enviados = 0;
+    TitulosEmLotes lotes([&](TitulosCopiados lote) {
+        const int anteriores = std::exchange(enviados, enviados + int(lote.size()));
+        escritos.enviar([lote = std::move(lote), anteriores, linhas, indentado]() mutable {
+            // Freed here, on the worker, rather than with the task's result.
+            const TitulosCopiados titulos = std::move(lote);
+            EscritorJson parte(indentado);
+            // Inside the collection, the list of titles is its second level.
+            if (!linhas)
+                parte.continuarLista(anteriores, 2);
+            for (const auto& titulo : titulos) {
+                EscreverTituloJson(parte, *titulo);
+                if (linhas)
+                    parte.fimDoDocumento();
+            }
+            return std::string(parte.bytes());
+        });
+    });
+    const bool lido = cobranca.LerRetorno([&](const TboTitulo& titulo) {
+        abrir();
+        lotes.acrescentar(titulo);
+    });
+    if (!lido) {
+        Relatar(err, kSintaxe.nome,
+                QStringLiteral("nenhum título lido de %1").arg(arquivo));
         return 1;
     }
-    const QByteArray json =
-        QJsonDocument(CobrancaParaJson(cobranca)).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), out);
+    abrir();
+    lotes.concluir();
+    escritos.concluir();
+    if (!linhas) {
+        FecharColecaoJson(json);
+        json.fimDoDocumento();
+    }
+    saida.escrever(json.bytes());
+    saida.concluir();
     return 0;
+}
+
+} // namespace
+
+int runRetorno(const QStringList& arguments, std::FILE* out, std::FILE* err) {
+    return ExecutarComando(kSintaxe, arguments, out, err,
+                           [&](const Argumentos& a) { return executar(a, out, err); });
 }

@@ -1,114 +1,238 @@
 #include "cli/CobrancaJson.h"
 
 #include "boleto/TboCobranca.h"
-#include "boleto/TituloJson.h"
-#include "common/Errors.h"
+#include "cli/EntradaTitulos.h"
+#include "cli/EscritorJson.h"
 
-#include <QFile>
-#include <QJsonArray>
+#include <QDate>
 
-using namespace Qt::StringLiterals;
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
-QString data(TDateTime valor) {
-    return valor == 0 ? QString() : DayCount::toDate(valor).toString(u"yyyy-MM-dd");
+// Digits of a non-negative number, at least `largura` of them, before `fim`;
+// where they start.
+char* digitos(char* fim, std::uint64_t numero, int largura) {
+    do {
+        *--fim = char('0' + numero % 10);
+        numero /= 10;
+    } while (--largura > 0 || numero > 0);
+    return fim;
 }
 
-QJsonObject conta(const TboContaBancaria& c) {
-    return {{u"Banco"_s, QJsonObject{{u"Codigo"_s, c.Banco().Codigo()}}},
-            {u"CodigoAgencia"_s, c.CodigoAgencia()},
-            {u"DigitoAgencia"_s, c.DigitoAgencia()},
-            {u"NumeroConta"_s, c.NumeroConta()},
-            {u"DigitoConta"_s, c.DigitoConta()}};
+// "yyyy-MM-dd", or "" for no date.
+void data(EscritorJson& json, TDateTime valor) {
+    if (valor == 0) {
+        json.textoSimples({});
+        return;
+    }
+    const QDate d = DayCount::toDate(valor);
+    char texto[24];
+    char* const fim = texto + sizeof texto;
+    char* p = digitos(fim, std::uint64_t(d.day()), 2);
+    *--p = '-';
+    p = digitos(p, std::uint64_t(d.month()), 2);
+    *--p = '-';
+    p = digitos(p, std::uint64_t(std::abs(d.year())), 4);
+    if (d.year() < 0)
+        *--p = '-';
+    json.textoSimples(std::string_view(p, std::size_t(fim - p)));
 }
 
-QJsonObject pessoa(const TboPessoa& p) {
-    return {{u"TipoInscricao"_s, nomeEnumerador(p.TipoInscricao())},
-            {u"NumeroCPFCGC"_s, p.NumeroCPFCGC()},
-            {u"Nome"_s, p.Nome()}};
+// As Money::toString: two decimals, ties to even.
+void dinheiro(EscritorJson& json, Money valor) {
+    const std::int64_t centavos = valor.toCents();
+    const std::uint64_t modulo = centavos < 0 ? 0 - std::uint64_t(centavos) : std::uint64_t(centavos);
+    char texto[32];
+    char* const fim = texto + sizeof texto;
+    char* p = digitos(fim, modulo % 100, 2);
+    *--p = '.';
+    p = digitos(p, modulo / 100, 1);
+    if (centavos < 0)
+        *--p = '-';
+    json.textoSimples(std::string_view(p, std::size_t(fim - p)));
 }
 
-QJsonObject titulo(const TboTitulo& t) {
-    QJsonObject cedente = pessoa(t.Cedente());
-    cedente.insert(u"CodigoCedente"_s, t.Cedente().CodigoCedente());
-    cedente.insert(u"DigitoCodigoCedente"_s, t.Cedente().DigitoCodigoCedente());
-    cedente.insert(u"ContaBancaria"_s, conta(t.Cedente().ContaBancaria()));
-    return {{u"TipoOcorrencia"_s, nomeEnumerador(t.TipoOcorrencia())},
-            {u"MotivoRejeicaoComando"_s, t.MotivoRejeicaoComando()},
-            {u"SeuNumero"_s, t.SeuNumero()},
-            {u"NossoNumero"_s, t.NossoNumero()},
-            {u"Carteira"_s, t.Carteira()},
-            {u"EspecieDocumento"_s, nomeEnumerador(t.EspecieDocumento())},
-            {u"DataVencimento"_s, data(t.DataVencimento())},
-            {u"DataCredito"_s, data(t.DataCredito())},
-            {u"ValorDocumento"_s, t.ValorDocumento().toString()},
-            {u"ValorDespesaCobranca"_s, t.ValorDespesaCobranca().toString()},
-            {u"ValorAbatimento"_s, t.ValorAbatimento().toString()},
-            {u"ValorDesconto"_s, t.ValorDesconto().toString()},
-            {u"ValorMoraJuros"_s, t.ValorMoraJuros().toString()},
-            {u"ValorIOF"_s, t.ValorIOF().toString()},
-            {u"ValorOutrasDespesas"_s, t.ValorOutrasDespesas().toString()},
-            {u"ValorOutrosCreditos"_s, t.ValorOutrosCreditos().toString()},
-            {u"Cedente"_s, cedente},
-            {u"Sacado"_s, pessoa(t.Sacado())}};
+template <typename E> void enumerador(EscritorJson& json, E valor) {
+    const auto& nomes = NomesEnumeracao<E>::nomes;
+    const auto i = static_cast<std::size_t>(valor);
+    json.textoSimples(i < nomes.size() ? nomes[i] : std::string_view());
 }
 
-// The file fields of an object as `retorno` prints them; absent ones stay.
-void lerArquivo(const QJsonObject& objeto, TboCobranca& cobranca) {
+// The keys of each object go in the order of their names, as Qt writes them.
+void conta(EscritorJson& json, const TboContaBancaria& c) {
+    json.abrirObjeto();
+    json.chave("Banco");
+    json.abrirObjeto();
+    json.chave("Codigo");
+    json.texto(c.Banco().Codigo());
+    json.fecharObjeto();
+    json.chave("CodigoAgencia");
+    json.texto(c.CodigoAgencia());
+    json.chave("DigitoAgencia");
+    json.texto(c.DigitoAgencia());
+    json.chave("DigitoConta");
+    json.texto(c.DigitoConta());
+    json.chave("NumeroConta");
+    json.texto(c.NumeroConta());
+    json.fecharObjeto();
+}
+
+void identidade(EscritorJson& json, const TboPessoa& p) {
+    json.chave("Nome");
+    json.texto(p.Nome());
+    json.chave("NumeroCPFCGC");
+    json.texto(p.NumeroCPFCGC());
+    json.chave("TipoInscricao");
+    enumerador(json, p.TipoInscricao());
+}
+
+void cedente(EscritorJson& json, const TboCedente& c) {
+    json.abrirObjeto();
+    json.chave("CodigoCedente");
+    json.texto(c.CodigoCedente());
+    json.chave("ContaBancaria");
+    conta(json, c.ContaBancaria());
+    json.chave("DigitoCodigoCedente");
+    json.texto(c.DigitoCodigoCedente());
+    identidade(json, c);
+    json.fecharObjeto();
+}
+
+} // namespace
+
+void LerCamposColecao(const QJsonObject& objeto, TboCobranca& cobranca) {
     if (const auto layout =
             enumeradorPorNome<TLayoutArquivo>(objeto.value(u"LayoutArquivo").toString()))
         cobranca.setLayoutArquivo(*layout);
     if (const auto movimento =
             enumeradorPorNome<TTipoMovimento>(objeto.value(u"TipoMovimento").toString()))
         cobranca.setTipoMovimento(*movimento);
-    const QDate data =
+    const QDate dia =
         QDate::fromString(objeto.value(u"DataArquivo").toString(), QStringLiteral("yyyy-MM-dd"));
-    if (data.isValid())
-        cobranca.setDataArquivo(DayCount::fromDate(data));
+    if (dia.isValid())
+        cobranca.setDataArquivo(DayCount::fromDate(dia));
     if (objeto.value(u"NumeroArquivo").isDouble())
         cobranca.setNumeroArquivo(objeto.value(u"NumeroArquivo").toInt());
 }
 
-void adicionar(const QJsonValue& valor, TboCobranca& cobranca) {
-    TboTitulo t;
-    LerTituloJson(valor, t);
-    cobranca.Titulos().Add(t);
+void AbrirColecaoJson(EscritorJson& json, const TboCobranca& cobranca) {
+    json.abrirObjeto();
+    json.chave("DataArquivo");
+    data(json, cobranca.DataArquivo());
+    json.chave("LayoutArquivo");
+    enumerador(json, cobranca.LayoutArquivo());
+    json.chave("NumeroArquivo");
+    json.inteiro(cobranca.NumeroArquivo());
+    json.chave("TipoMovimento");
+    enumerador(json, cobranca.TipoMovimento());
+    json.chave("Titulos");
+    json.abrirLista();
 }
 
-} // namespace
-
-void LerTitulosJson(const QByteArray& texto, TboCobranca& cobranca) {
-    const QJsonDocument documento = LerDocumentoJson(texto);
-    QJsonArray titulos;
-    if (documento.isArray())
-        titulos = documento.array();
-    else if (documento.object().contains(u"Titulos")) {
-        titulos = documento.object().value(u"Titulos").toArray();
-        lerArquivo(documento.object(), cobranca);
-    } else
-        titulos.append(documento.object());
-    for (const QJsonValue& valor : titulos)
-        adicionar(valor, cobranca);
+void EscreverTituloJson(EscritorJson& json, const TboTitulo& t) {
+    json.abrirObjeto();
+    json.chave("Carteira");
+    json.texto(t.Carteira());
+    json.chave("Cedente");
+    cedente(json, t.Cedente());
+    json.chave("DataCredito");
+    data(json, t.DataCredito());
+    json.chave("DataVencimento");
+    data(json, t.DataVencimento());
+    json.chave("EspecieDocumento");
+    enumerador(json, t.EspecieDocumento());
+    json.chave("MotivoRejeicaoComando");
+    json.texto(t.MotivoRejeicaoComando());
+    json.chave("NossoNumero");
+    json.texto(t.NossoNumero());
+    json.chave("Sacado");
+    json.abrirObjeto();
+    identidade(json, t.Sacado());
+    json.fecharObjeto();
+    json.chave("SeuNumero");
+    json.texto(t.SeuNumero());
+    json.chave("TipoOcorrencia");
+    enumerador(json, t.TipoOcorrencia());
+    json.chave("ValorAbatimento");
+    dinheiro(json, t.ValorAbatimento());
+    json.chave("ValorDesconto");
+    dinheiro(json, t.ValorDesconto());
+    json.chave("ValorDespesaCobranca");
+    dinheiro(json, t.ValorDespesaCobranca());
+    json.chave("ValorDocumento");
+    dinheiro(json, t.ValorDocumento());
+    json.chave("ValorIOF");
+    dinheiro(json, t.ValorIOF());
+    json.chave("ValorMoraJuros");
+    dinheiro(json, t.ValorMoraJuros());
+    json.chave("ValorOutrasDespesas");
+    dinheiro(json, t.ValorOutrasDespesas());
+    json.chave("ValorOutrosCreditos");
+    dinheiro(json, t.ValorOutrosCreditos());
+    json.fecharObjeto();
 }
 
-QJsonObject CobrancaParaJson(const TboCobranca& cobranca) {
-    QJsonArray titulos;
-    for (int i = 0; i < cobranca.Titulos().Count(); ++i)
-        titulos.append(titulo(cobranca.Titulos().Items(i)));
-    return {{u"LayoutArquivo"_s, nomeEnumerador(cobranca.LayoutArquivo())},
-            {u"TipoMovimento"_s, nomeEnumerador(cobranca.TipoMovimento())},
-            {u"DataArquivo"_s, data(cobranca.DataArquivo())},
-            {u"NumeroArquivo"_s, cobranca.NumeroArquivo()},
-            {u"Titulos"_s, titulos}};
+void FecharColecaoJson(EscritorJson& json) {
+    json.fecharLista();
+    json.fecharObjeto();
 }
 
-QByteArray LerEntrada(const QString& caminho) {
-    QFile arquivo;
-    const bool aberto = caminho == u"-"
-                            ? arquivo.open(stdin, QIODevice::ReadOnly)
-                            : (arquivo.setFileName(caminho), arquivo.open(QIODevice::ReadOnly));
-    if (!aberto)
-        throw Error(QStringLiteral("Não foi possível ler %1").arg(caminho));
-    return arquivo.readAll();
+void TitulosEmLotes::acrescentar(const TboTitulo& titulo) {
+    fLote.push_back(std::make_unique<TboTitulo>());
+    fLote.back()->Assign(titulo);
+    if (fLote.size() >= kTitulosDoLote)
+        fEnviar(std::exchange(fLote, {}));
+}
+
+void TitulosEmLotes::concluir() {
+    if (!fLote.empty())
+        fEnviar(std::exchange(fLote, {}));
+}
+
+TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote) {
+    TitulosCopiados titulos;
+    titulos.reserve(lote.titulos.size());
+    for (std::size_t i = 0; i < lote.titulos.size(); ++i) {
+        TboTitulo lido;
+        try {
+            lote.ler(i, lido);
+        } catch (const ErroNoTitulo& e) {
+            throw Error(e.message());
+        }
+        titulos.push_back(std::make_unique<TboTitulo>());
+        titulos.back()->Assign(lido);
+    }
+    return titulos;
+}
+
+TitulosDaEntrada::TitulosDaEntrada(EntradaTitulos& entrada, TrabalhoParalelo& trabalho)
+    : fEntrada(entrada), fTrabalho(trabalho), fLotes(trabalho) {}
+
+TitulosDaEntrada::~TitulosDaEntrada() = default;
+
+const TboTitulo* TitulosDaEntrada::ler() {
+    if (fProximo >= fAtual.size()) {
+        while (!fLotes.cheia()) {
+            auto lote = fEntrada.proximoLote(kBytesDoLote, kTitulosDoLote);
+            if (!lote)
+                break;
+            fLotes.enviar([lote = std::move(*lote)] { return TitulosDoLote(lote); });
+        }
+        if (fLotes.vazia())
+            return nullptr;
+        // Titles go on a worker thread: freeing them is a good part of
+        // what this thread would otherwise do between records.
+        fTrabalho.enviar([usados = std::move(fAtual)] {});
+        fAtual = fLotes.receber();
+        fProximo = 0;
+    }
+    std::unique_ptr<TboTitulo>& titulo = fAtual[fProximo++];
+    if (!fPrimeiro) {
+        fPrimeiro = std::move(titulo);
+        return fPrimeiro.get();
+    }
+    return titulo.get();
 }

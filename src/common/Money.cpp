@@ -1,6 +1,7 @@
 #include "common/Money.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 std::int64_t roundedDivide(std::int64_t value, std::int64_t divisor, Rounding rounding)
@@ -86,6 +87,41 @@ std::int64_t Money::toCents(Rounding rounding) const
     return roundedDivide(m_raw, Scale / 100, rounding);
 }
 
+namespace {
+
+// The digits of a scaled amount, `decimals` of them after `point`, the units
+// grouped by threes with `group` unless it is 0. Written into a buffer from
+// the end: both forms come out of reports and JSON by the hundred thousand.
+QString formatScaled(std::int64_t scaled, std::uint64_t unit, int decimals, char16_t point,
+                     char16_t group)
+{
+    const std::uint64_t magnitude = scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled)
+                                               : static_cast<std::uint64_t>(scaled);
+    // 20 digits, 6 separators, 4 decimals, the point and the sign.
+    char16_t buffer[40];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* p = end;
+    std::uint64_t fraction = magnitude % unit;
+    for (int d = 0; d < decimals; ++d, fraction /= 10)
+        *--p = static_cast<char16_t>(u'0' + fraction % 10);
+    if (decimals > 0)
+        *--p = point;
+    std::uint64_t units = magnitude / unit;
+    int written = 0;
+    do {
+        if (group != 0 && written > 0 && written % 3 == 0)
+            *--p = group;
+        *--p = static_cast<char16_t>(u'0' + units % 10);
+        units /= 10;
+        ++written;
+    } while (units > 0);
+    if (scaled < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
+}
+
+} // namespace
+
 QString Money::toString(int decimals, Rounding rounding) const
 {
     if (decimals < 0)
@@ -95,33 +131,11 @@ QString Money::toString(int decimals, Rounding rounding) const
     std::int64_t unit = 1;
     for (int d = 0; d < decimals; ++d)
         unit *= 10;
-    const std::int64_t scaled = roundedDivide(m_raw, Scale / unit, rounding);
-    const std::uint64_t magnitude = scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled)
-                                               : static_cast<std::uint64_t>(scaled);
-    QString result = QString::number(magnitude / static_cast<std::uint64_t>(unit));
-    if (decimals > 0) {
-        result += u'.';
-        result += QString::number(magnitude % static_cast<std::uint64_t>(unit))
-                      .rightJustified(decimals, u'0');
-    }
-    if (scaled < 0)
-        result.prepend(u'-');
-    return result;
+    return formatScaled(roundedDivide(m_raw, Scale / unit, rounding),
+                        static_cast<std::uint64_t>(unit), decimals, u'.', 0);
 }
 
 QString Money::toBrazilianString(Rounding rounding) const
 {
-    const QString text = toString(2, rounding);
-    const bool negative = text.startsWith(u'-');
-    const qsizetype point = text.indexOf(u'.');
-    const QStringView units = QStringView(text).sliced(negative ? 1 : 0, point - (negative ? 1 : 0));
-    QString result = negative ? QStringLiteral("-") : QString();
-    for (qsizetype i = 0; i < units.size(); ++i) {
-        if (i > 0 && (units.size() - i) % 3 == 0)
-            result += u'.';
-        result += units[i];
-    }
-    result += u',';
-    result += QStringView(text).sliced(point + 1);
-    return result;
+    return formatScaled(roundedDivide(m_raw, Scale / 100, rounding), 100, 2, u',', u'.');
 }

@@ -254,5 +254,5 @@ TEST_F(PixCli, SandboxFailingTitleAndWrongSecretSayWhatWentWrongAndNeverShowTheS
 
     const Saida uso = rodar({QStringLiteral("pagar")}, QJsonDocument(titulo(0, 1.0)));
     EXPECT_EQ(uso.status, 2);
-    EXPECT_TRUE(uso.err.startsWith(QStringLiteral("uso: quintrel-boleto pix")));
+    EXPECT_EQ(uso.err, QStringLiteral("quintrel-boleto pix: operação desconhecida: pagar (quintrel-boleto pix --help)\n"));
 }

@@ -170,3 +170,13 @@ TEST(RelatorioTitulos, FormatoBrasileiroSobQualquerLocale) {
     EXPECT_EQ(DataRelatorio(DayCount::encode(2018, 11, 4)), u"04/11/2018"_s);
     QLocale::setDefault(anterior);
 }
+
+// Days, months and years of every width, as Qt's "dd/MM/yyyy" writes them.
+TEST(RelatorioTitulos, DatasComoAsDoQt) {
+    const int datas[][3] = {{1, 1, 1}, {9, 9, 9}, {31, 12, 99}, {10, 10, 999}, {29, 2, 2000},
+                            {1, 1, 1997}, {28, 2, 2100}, {31, 12, 9999}, {1, 1, 10000}};
+    for (const auto& [dia, mes, ano] : datas) {
+        const TDateTime data = DayCount::encode(ano, mes, dia);
+        EXPECT_EQ(DataRelatorio(data), DayCount::toDate(data).toString(u"dd/MM/yyyy")) << ano;
+    }
+}

@@ -2,71 +2,147 @@
 
 #include "common/Errors.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-QByteArray codificar(const QStringList& linhas) {
-    qsizetype tamanho = 0;
-    for (const QString& linha : linhas)
-        tamanho += linha.size() + 2;
-    QByteArray bytes(tamanho, Qt::Uninitialized);
-    char* saida = bytes.data();
-    for (const QString& linha : linhas) {
-        // Qt's own Latin-1 conversion (also "?" for any other character) is
-        // vectorised, which a loop per character here is not.
-        const QByteArray latin1 = linha.toLatin1();
-        saida = std::copy_n(latin1.constData(), latin1.size(), saida);
-        *saida++ = '\r';
-        *saida++ = '\n';
-    }
-    return bytes;
+constexpr qsizetype kTamanhoBloco = 1 << 20;
+
+// Where the line starting at `inicio` ends: the first CR or LF, or `fim`.
+const char* fimDaLinha(const char* inicio, const char* fim) {
+    // memchr for each of the two is vectorised, which a scan per character
+    // is not; the farther search stops at the nearer end.
+    const auto* lf = static_cast<const char*>(std::memchr(inicio, '\n', static_cast<std::size_t>(fim - inicio)));
+    const char* limite = lf ? lf : fim;
+    const auto* cr = static_cast<const char*>(std::memchr(inicio, '\r', static_cast<std::size_t>(limite - inicio)));
+    return cr ? cr : limite;
 }
 
 } // namespace
 
+LinhasDoArquivo::LinhasDoArquivo(const QString& caminho) : fArquivo(caminho), fCaminho(caminho) {
+    if (!fArquivo.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível ler o arquivo %1").arg(caminho));
+}
+
+bool LinhasDoArquivo::lerBloco() {
+    fBloco.resize(kTamanhoBloco);
+    const qint64 lidos = fArquivo.read(fBloco.data(), kTamanhoBloco);
+    if (lidos < 0)
+        throw Error(QStringLiteral("Não foi possível ler o arquivo %1").arg(fCaminho));
+    fBloco.resize(lidos);
+    fPosicao = 0;
+    return lidos > 0;
+}
+
+bool LinhasDoArquivo::proxima(QString& linha) {
+    // The line is gathered in bytes while it spans blocks, then converted
+    // once into the caller's string.
+    QByteArray partida;
+    for (;;) {
+        if (fPosicao >= fBloco.size() && !lerBloco()) {
+            if (partida.isEmpty())
+                return false;
+            linha = QLatin1StringView(partida);
+            return true;
+        }
+        const char* inicio = fBloco.constData() + fPosicao;
+        const char* fim = fBloco.constData() + fBloco.size();
+        if (fDepoisDeCr) {
+            fDepoisDeCr = false;
+            if (*inicio == '\n') {
+                ++fPosicao;
+                continue;
+            }
+        }
+        const char* quebra = fimDaLinha(inicio, fim);
+        if (quebra == fim) {
+            partida.append(inicio, fim - inicio);
+            fPosicao = fBloco.size();
+            continue;
+        }
+        if (partida.isEmpty()) {
+            linha = QLatin1StringView(inicio, quebra - inicio);
+        } else {
+            partida.append(inicio, quebra - inicio);
+            linha = QLatin1StringView(partida);
+        }
+        fDepoisDeCr = *quebra == '\r';
+        fPosicao = quebra + 1 - fBloco.constData();
+        return true;
+    }
+}
+
+RegistrosNoArquivo::RegistrosNoArquivo(const QString& caminho) : fArquivo(caminho) {}
+
+void RegistrosNoArquivo::abrir() {
+    if (!fArquivo.open(QIODevice::WriteOnly))
+        falhar();
+    fPendente.reserve(kTamanhoBloco + 1024);
+}
+
+void RegistrosNoArquivo::gravar(const QString& registro) {
+    if (!fArquivo.isOpen())
+        abrir();
+    const qsizetype inicio = fPendente.size();
+    fPendente.resize(inicio + registro.size() + 2);
+    char* saida = fPendente.data() + inicio;
+    // Latin-1, and "?" for any other character, so that a record keeps its
+    // width.
+    const char16_t* origem = reinterpret_cast<const char16_t*>(registro.utf16());
+    for (qsizetype i = 0; i < registro.size(); ++i)
+        saida[i] = origem[i] < 256 ? static_cast<char>(origem[i]) : '?';
+    saida[registro.size()] = '\r';
+    saida[registro.size() + 1] = '\n';
+    if (fPendente.size() >= kTamanhoBloco)
+        descarregar();
+}
+
+void RegistrosNoArquivo::descarregar() {
+    if (fArquivo.write(fPendente) != fPendente.size())
+        falhar();
+    fPendente.clear();
+}
+
+void RegistrosNoArquivo::concluir() {
+    if (!fArquivo.isOpen())
+        abrir();
+    descarregar();
+    if (!fArquivo.commit())
+        falhar();
+}
+
+void RegistrosNoArquivo::falhar() const {
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fArquivo.fileName()));
+}
+
 void GravarLinhas(const QString& caminho, const QStringList& linhas) {
-    const QByteArray bytes = codificar(linhas);
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() ||
-        !arquivo.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
+    RegistrosNoArquivo arquivo(caminho);
+    for (const QString& linha : linhas)
+        arquivo.gravar(linha);
+    arquivo.concluir();
+}
+
+QStringList LerLinhas(const QString& caminho) {
+    LinhasDoArquivo fonte(caminho);
+    QStringList linhas;
+    QString linha;
+    while (fonte.proxima(linha))
+        linhas.append(linha);
+    return linhas;
 }
 
 QStringList SepararLinhas(QByteArrayView conteudo) {
-    const char* const fim = conteudo.data() + conteudo.size();
-    // The next CR and the next LF, each found with memchr and kept until
-    // passed: a scan per character is the slow part of reading a big file.
-    const auto proximo = [fim](const char* de, char c) {
-        const void* achado = std::memchr(de, c, static_cast<std::size_t>(fim - de));
-        return achado ? static_cast<const char*>(achado) : fim;
-    };
     QStringList linhas;
-    if (conteudo.isEmpty())
-        return linhas;
     const char* inicio = conteudo.data();
-    const char* cr = proximo(inicio, '\r');
-    const char* lf = proximo(inicio, '\n');
+    const char* const fim = inicio + conteudo.size();
     while (inicio < fim) {
-        if (cr < inicio)
-            cr = proximo(inicio, '\r');
-        if (lf < inicio)
-            lf = proximo(inicio, '\n');
-        const char* quebra = std::min(cr, lf);
+        const char* quebra = fimDaLinha(inicio, fim);
         linhas.append(QString::fromLatin1(inicio, quebra - inicio));
-        if (quebra == cr && quebra + 1 == lf)
+        if (quebra + 1 < fim && quebra[0] == '\r' && quebra[1] == '\n')
             ++quebra;
         inicio = quebra + 1;
     }
     return linhas;
-}
-
-QStringList LerLinhas(const QString& caminho) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo %1").arg(caminho));
-    return SepararLinhas(arquivo.readAll());
 }

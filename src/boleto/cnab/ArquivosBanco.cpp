@@ -47,9 +47,9 @@ struct Suportado {
 };
 
 const Suportado kSuportados[] = {
-    {u"104", {GerarRemessa104, LerRetorno104}},
-    {u"341", {GerarRemessa341, LerRetorno341}},
-    {u"653", {GerarRemessa653, LerRetorno653}},
+    {u"104", {EmFluxo::GerarRemessa104, EmFluxo::LerRetorno104}},
+    {u"341", {EmFluxo::GerarRemessa341, EmFluxo::LerRetorno341}},
+    {u"653", {EmFluxo::GerarRemessa653, EmFluxo::LerRetorno653}},
 };
 
 QString mensagem(const char16_t* texto, const Recusa& recusa) {
@@ -57,12 +57,13 @@ QString mensagem(const char16_t* texto, const Recusa& recusa) {
                                          QString::fromUtf16(recusa.nome));
 }
 
-template <std::size_t I> bool recusarRemessa(TboCobranca&, QStringList&) {
+template <std::size_t I> bool recusarRemessa(TboCobranca&, FonteTitulos&, DestinoRegistros&) {
     throw Error(mensagem(u"Geração de arquivo remessa não está disponível para o banco %1 - %2",
                          kRecusas[I]));
 }
 
-template <std::size_t I> bool recusarRetorno(TboCobranca&, const QStringList&) {
+template <std::size_t I>
+bool recusarRetorno(TboCobranca&, LinhasRetorno&, const ReceberTitulo&) {
     throw Error(mensagem(kRecusas[I].retornoComTextoRemessa
                              ? u"Processamento de arquivo remessa não está disponível para o banco "
                                u"%1 - %2"
@@ -82,11 +83,11 @@ constexpr auto kOperacoesRecusa = recusas(std::make_index_sequence<std::size(kRe
 
 } // namespace
 
-bool GerarRemessaNada(TboCobranca&, QStringList&) {
+bool EmFluxo::GerarRemessaNada(TboCobranca&, FonteTitulos&, DestinoRegistros&) {
     return false;
 }
 
-bool LerRetornoNada(TboCobranca&, const QStringList&) {
+bool EmFluxo::LerRetornoNada(TboCobranca&, LinhasRetorno&, const ReceberTitulo&) {
     return false;
 }
 
@@ -99,6 +100,6 @@ OperacoesArquivo OperacoesArquivoBanco(QStringView codigo) {
             return kOperacoesRecusa[i];
     for (const char16_t* nada : kNada)
         if (codigo == nada)
-            return {GerarRemessaNada, LerRetornoNada};
+            return {EmFluxo::GerarRemessaNada, EmFluxo::LerRetornoNada};
     return {};
 }

@@ -428,18 +428,18 @@ bool segmento(const QString& linha, char16_t codigo) {
 
 } // namespace
 
-bool GerarRemessaCNAB240(TboCobranca& ACobranca, QStringList& Remessa) {
-    Remessa.clear();
-    if (ACobranca.Titulos().Count() == 0)
+bool EmFluxo::GerarRemessaCNAB240(TboCobranca& ACobranca, FonteTitulos& Titulos,
+                                  DestinoRegistros& Remessa) {
+    if (!Titulos.primeiro())
         throw Error(QStringLiteral("Não há títulos para gerar remessa"));
-    MontarArquivo(Remessa, ACobranca, kBanco104, kArquivo);
+    MontarArquivo(Remessa, ACobranca, Titulos, kBanco104, kArquivo);
     return true;
 }
 
-bool LerRetornoCNAB240(TboCobranca& ACobranca, const QStringList& Retorno) {
-    ACobranca.Titulos().Clear();
+bool EmFluxo::LerRetornoCNAB240(TboCobranca& ACobranca, LinhasRetorno& Retorno,
+                                const ReceberTitulo& Receber) {
     ExigirRetornoComLinhas(Retorno);
-    const QString& cabecalho = Retorno.first();
+    const QString& cabecalho = *Retorno.linha();
     if (cabecalho.size() != 240) {
         ACobranca.setLayoutArquivo(laOutro);
         throw Error(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes")
@@ -459,31 +459,41 @@ bool LerRetornoCNAB240(TboCobranca& ACobranca, const QStringList& Retorno) {
     TboTitulo trabalho;
     LerCampos(kCabecalhoRetorno, cabecalho, trabalho);
 
-    const QString lote = Retorno.value(1);
+    Retorno.avancar();
+    const QString lote = Retorno.linha() ? *Retorno.linha() : QString();
     if (CampoRetorno(lote, 9, 3) != u"T01")
         throw Error(QStringLiteral("Este não é um lote de retorno de cobrança"));
     ACobranca.setDataArquivo(LerData8(CampoRetorno(lote, 192, 8)));
     ACobranca.setNumeroArquivo(LerInteiro(CampoRetorno(lote, 184, 8).trimmed()));
+    Retorno.avancar();
 
     // A title is a T segment and the U right after it. Any other line (a
     // segment of another kind, a second lot's trailer and header, a U with
-    // no T before it) is passed over, so every step advances.
-    const qsizetype fim = Retorno.size() - 2;
-    qsizetype i = 2;
-    while (i < fim) {
-        if (!segmento(Retorno[i], u'T')) {
-            ++i;
+    // no T before it) is passed over, so every step advances. The last two
+    // lines (lot and file trailers) are never read.
+    const auto antesDosRodapes = [&Retorno] { return Retorno.linha(2) != nullptr; };
+    while (antesDosRodapes()) {
+        if (!segmento(*Retorno.linha(), u'T')) {
+            Retorno.avancar();
             continue;
         }
-        LerCampos(kSegmentoT, Retorno[i], trabalho);
-        ++i;
-        if (i < fim && segmento(Retorno[i], u'U')) {
-            LerCampos(kSegmentoU, Retorno[i], trabalho);
-            ++i;
+        LerCampos(kSegmentoT, *Retorno.linha(), trabalho);
+        Retorno.avancar();
+        if (antesDosRodapes() && segmento(*Retorno.linha(), u'U')) {
+            LerCampos(kSegmentoU, *Retorno.linha(), trabalho);
+            Retorno.avancar();
         } else {
             semSegmentoU(trabalho);
         }
-        ACobranca.Titulos().Add(trabalho);
+        Receber(trabalho);
     }
     return true;
+}
+
+bool GerarRemessaCNAB240(TboCobranca& ACobranca, QStringList& Remessa) {
+    return GerarRemessaNaLista(EmFluxo::GerarRemessaCNAB240, ACobranca, Remessa);
+}
+
+bool LerRetornoCNAB240(TboCobranca& ACobranca, const QStringList& Retorno) {
+    return LerRetornoDaLista(EmFluxo::LerRetornoCNAB240, ACobranca, Retorno);
 }

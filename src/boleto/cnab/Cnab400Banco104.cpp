@@ -185,15 +185,16 @@ constexpr CampoLeitura kDetalheRetorno[] = {
 
 } // namespace
 
-bool GerarRemessaCNAB400(TboCobranca& ACobranca, QStringList& Remessa) {
-    MontarArquivo(Remessa, ACobranca, kBanco104, kArquivo);
+bool EmFluxo::GerarRemessaCNAB400(TboCobranca& ACobranca, FonteTitulos& Titulos,
+                                  DestinoRegistros& Remessa) {
+    MontarArquivo(Remessa, ACobranca, Titulos, kBanco104, kArquivo);
     return true;
 }
 
-bool LerRetornoCNAB400(TboCobranca& ACobranca, const QStringList& Retorno) {
-    ACobranca.Titulos().Clear();
+bool EmFluxo::LerRetornoCNAB400(TboCobranca& ACobranca, LinhasRetorno& Retorno,
+                                const ReceberTitulo& Receber) {
     ExigirRetornoComLinhas(Retorno);
-    const QString& cabecalho = Retorno.first();
+    const QString& cabecalho = *Retorno.linha();
     if (cabecalho.size() != 400) {
         ACobranca.setLayoutArquivo(laOutro);
         throw Error(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes")
@@ -214,34 +215,51 @@ bool LerRetornoCNAB400(TboCobranca& ACobranca, const QStringList& Retorno) {
     TboTitulo trabalho;
     trabalho.Cedente().ContaBancaria().Banco().setCodigo(codigo.toString());
     trabalho.Cedente().setNome(empresa);
-    LerDetalhes400(ACobranca, Retorno, trabalho, kDetalheRetorno);
+    LerDetalhes400(Retorno, trabalho, kDetalheRetorno, Receber);
     return true;
 }
 
-bool GerarRemessa104(TboCobranca& ACobranca, QStringList& Remessa) {
+bool EmFluxo::GerarRemessa104(TboCobranca& ACobranca, FonteTitulos& Titulos,
+                              DestinoRegistros& Remessa) {
     switch (ACobranca.LayoutArquivo()) {
     case laCNAB240:
-        return GerarRemessaCNAB240(ACobranca, Remessa);
+        return GerarRemessaCNAB240(ACobranca, Titulos, Remessa);
     case laCNAB400:
-        return GerarRemessaCNAB400(ACobranca, Remessa);
+        return GerarRemessaCNAB400(ACobranca, Titulos, Remessa);
     case laOutro:
         break;
     }
     return false;
 }
 
-bool LerRetorno104(TboCobranca& ACobranca, const QStringList& Retorno) {
-    ACobranca.Titulos().Clear();
+bool EmFluxo::LerRetorno104(TboCobranca& ACobranca, LinhasRetorno& Retorno,
+                            const ReceberTitulo& Receber) {
     ExigirRetornoComLinhas(Retorno);
-    const qsizetype tamanho = Retorno.first().size();
+    const qsizetype tamanho = Retorno.linha()->size();
     if (tamanho == 240) {
         ACobranca.setLayoutArquivo(laCNAB240);
-        return LerRetornoCNAB240(ACobranca, Retorno);
+        return LerRetornoCNAB240(ACobranca, Retorno, Receber);
     }
     if (tamanho == 400) {
         ACobranca.setLayoutArquivo(laCNAB400);
-        return LerRetornoCNAB400(ACobranca, Retorno);
+        return LerRetornoCNAB400(ACobranca, Retorno, Receber);
     }
     ACobranca.setLayoutArquivo(laOutro);
     throw Error(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+}
+
+bool GerarRemessaCNAB400(TboCobranca& ACobranca, QStringList& Remessa) {
+    return GerarRemessaNaLista(EmFluxo::GerarRemessaCNAB400, ACobranca, Remessa);
+}
+
+bool LerRetornoCNAB400(TboCobranca& ACobranca, const QStringList& Retorno) {
+    return LerRetornoDaLista(EmFluxo::LerRetornoCNAB400, ACobranca, Retorno);
+}
+
+bool GerarRemessa104(TboCobranca& ACobranca, QStringList& Remessa) {
+    return GerarRemessaNaLista(EmFluxo::GerarRemessa104, ACobranca, Remessa);
+}
+
+bool LerRetorno104(TboCobranca& ACobranca, const QStringList& Retorno) {
+    return LerRetornoDaLista(EmFluxo::LerRetorno104, ACobranca, Retorno);
 }

@@ -252,15 +252,16 @@ constexpr CampoLeitura kDetalheRetorno[] = {
 constexpr BancoArquivo kBanco341{u"341", u"Banco Itaú S.A."};
 constexpr BancoArquivo kBanco653{u"653", u"Banco Indusval S. A. - Voiter"};
 
-bool gerarRemessa(const BancoArquivo& banco, TboCobranca& ACobranca, QStringList& Remessa) {
-    MontarArquivo(Remessa, ACobranca, banco, kArquivo);
+bool gerarRemessa(const BancoArquivo& banco, TboCobranca& ACobranca, FonteTitulos& Titulos,
+                  DestinoRegistros& Remessa) {
+    MontarArquivo(Remessa, ACobranca, Titulos, banco, kArquivo);
     return true;
 }
 
-bool lerRetorno(const BancoArquivo& banco, TboCobranca& ACobranca, const QStringList& Retorno) {
-    ACobranca.Titulos().Clear();
+bool lerRetorno(const BancoArquivo& banco, TboCobranca& ACobranca, LinhasRetorno& Retorno,
+                const ReceberTitulo& Receber) {
     ExigirRetornoComLinhas(Retorno);
-    const QString& cabecalho = Retorno.first();
+    const QString& cabecalho = *Retorno.linha();
     if (!cabecalho.startsWith(kCabecalhoRetorno400))
         throw Error(ACobranca.NomeArquivo() +
                     QStringLiteral(" não é um arquivo de retorno de cobrança"));
@@ -276,24 +277,44 @@ bool lerRetorno(const BancoArquivo& banco, TboCobranca& ACobranca, const QString
     trabalho.Cedente().ContaBancaria().Banco().setCodigo(codigo.toString());
     trabalho.Cedente().setNome(empresa);
     trabalho.Sacado().setTipoInscricao(tiOutro);
-    LerDetalhes400(ACobranca, Retorno, trabalho, kDetalheRetorno);
+    LerDetalhes400(Retorno, trabalho, kDetalheRetorno, Receber);
     return true;
 }
 
 } // namespace
 
+bool EmFluxo::GerarRemessa341(TboCobranca& ACobranca, FonteTitulos& Titulos,
+                              DestinoRegistros& Remessa) {
+    return gerarRemessa(kBanco341, ACobranca, Titulos, Remessa);
+}
+
+bool EmFluxo::LerRetorno341(TboCobranca& ACobranca, LinhasRetorno& Retorno,
+                            const ReceberTitulo& Receber) {
+    return lerRetorno(kBanco341, ACobranca, Retorno, Receber);
+}
+
+bool EmFluxo::GerarRemessa653(TboCobranca& ACobranca, FonteTitulos& Titulos,
+                              DestinoRegistros& Remessa) {
+    return gerarRemessa(kBanco653, ACobranca, Titulos, Remessa);
+}
+
+bool EmFluxo::LerRetorno653(TboCobranca& ACobranca, LinhasRetorno& Retorno,
+                            const ReceberTitulo& Receber) {
+    return lerRetorno(kBanco653, ACobranca, Retorno, Receber);
+}
+
 bool GerarRemessa341(TboCobranca& ACobranca, QStringList& Remessa) {
-    return gerarRemessa(kBanco341, ACobranca, Remessa);
+    return GerarRemessaNaLista(EmFluxo::GerarRemessa341, ACobranca, Remessa);
 }
 
 bool LerRetorno341(TboCobranca& ACobranca, const QStringList& Retorno) {
-    return lerRetorno(kBanco341, ACobranca, Retorno);
+    return LerRetornoDaLista(EmFluxo::LerRetorno341, ACobranca, Retorno);
 }
 
 bool GerarRemessa653(TboCobranca& ACobranca, QStringList& Remessa) {
-    return gerarRemessa(kBanco653, ACobranca, Remessa);
+    return GerarRemessaNaLista(EmFluxo::GerarRemessa653, ACobranca, Remessa);
 }
 
 bool LerRetorno653(TboCobranca& ACobranca, const QStringList& Retorno) {
-    return lerRetorno(kBanco653, ACobranca, Retorno);
+    return LerRetornoDaLista(EmFluxo::LerRetorno653, ACobranca, Retorno);
 }

@@ -30,50 +30,62 @@ void OcorrenciaInvalida(const TboTitulo& titulo) {
                     .arg(titulo.NossoNumero(), titulo.SeuNumero()));
 }
 
-void MontarArquivo(QStringList& linhas, const TboCobranca& cobranca, const BancoArquivo& banco,
-                   const LayoutArquivo& layout) {
-    linhas.clear();
-    const TboTituloList& titulos = cobranca.Titulos();
-    const int quantidade = titulos.Count();
-    if (quantidade == 0)
+void MontarArquivo(DestinoRegistros& destino, const TboCobranca& cobranca, FonteTitulos& titulos,
+                   const BancoArquivo& banco, const LayoutArquivo& layout) {
+    const TboTitulo* primeiro = titulos.primeiro();
+    if (!primeiro)
         throw Error(QStringLiteral(
             "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
-    linhas.reserve(static_cast<qsizetype>(layout.cabecalhos.size() + layout.rodapes.size()) +
-                   static_cast<qsizetype>(quantidade) *
-                       static_cast<qsizetype>(layout.detalhes.size()));
-    const TboTitulo& primeiro = titulos.Items(0);
-    layout.exigirBanco(primeiro, banco);
-    const auto acrescentar = [&](const Layout& registro, const TboTitulo& titulo, int indice) {
-        const ContextoRemessa contexto{cobranca, titulo, banco, indice,
-                                       static_cast<int>(linhas.size())};
-        linhas.append(MontarRegistro(registro, layout.tamanho, contexto));
+    layout.exigirBanco(*primeiro, banco);
+    int gravados = 0;
+    const auto gravar = [&](const Layout& registro, const TboTitulo& titulo, int indice) {
+        const ContextoRemessa contexto{cobranca, titulo, banco, indice, gravados};
+        destino.gravar(MontarRegistro(registro, layout.tamanho, contexto));
+        ++gravados;
     };
     for (const Layout& registro : layout.cabecalhos)
-        acrescentar(registro, primeiro, 0);
-    for (int i = 0; i < quantidade; ++i) {
-        const TboTitulo& titulo = titulos.Items(i);
-        layout.exigirBanco(titulo, banco);
+        gravar(registro, *primeiro, 0);
+    int quantidade = 0;
+    while (const TboTitulo* titulo = titulos.proximo()) {
+        layout.exigirBanco(*titulo, banco);
         for (const Layout& registro : layout.detalhes)
-            acrescentar(registro, titulo, i);
+            gravar(registro, *titulo, quantidade);
+        ++quantidade;
     }
     for (const Layout& registro : layout.rodapes)
-        acrescentar(registro, primeiro, quantidade);
+        gravar(registro, *primeiro, quantidade);
 }
 
-void ExigirRetornoComLinhas(const QStringList& retorno) {
-    if (retorno.isEmpty())
+void ExigirRetornoComLinhas(LinhasRetorno& retorno) {
+    if (!retorno.linha())
         throw Error(QStringLiteral("O retorno está vazio. Não há dados para processar"));
 }
 
-void LerDetalhes400(TboCobranca& cobranca, const QStringList& retorno, TboTitulo& trabalho,
-                    std::span<const CampoLeitura> campos) {
-    for (qsizetype i = 1; i < retorno.size() - 1; ++i) {
-        const QString& linha = retorno[i];
-        if (!linha.startsWith(u'1'))
-            continue;
-        LerCampos(campos, linha, trabalho);
-        cobranca.Titulos().Add(trabalho);
+void LerDetalhes400(LinhasRetorno& retorno, TboTitulo& trabalho,
+                    std::span<const CampoLeitura> campos, const ReceberTitulo& receber) {
+    retorno.avancar();
+    while (retorno.linha(1)) {
+        const QString& linha = *retorno.linha();
+        if (linha.startsWith(u'1')) {
+            LerCampos(campos, linha, trabalho);
+            receber(trabalho);
+        }
+        retorno.avancar();
     }
+}
+
+bool LerRetornoDaLista(LerRetornoEmFluxo ler, TboCobranca& cobranca, const QStringList& retorno) {
+    cobranca.Titulos().Clear();
+    LinhasDaLista fonte(retorno);
+    LinhasRetorno linhas(fonte);
+    return ler(cobranca, linhas, AcrescentarA(cobranca.Titulos()));
+}
+
+bool GerarRemessaNaLista(GerarRemessaEmFluxo gerar, TboCobranca& cobranca, QStringList& remessa) {
+    remessa.clear();
+    TitulosDaLista titulos(cobranca.Titulos());
+    RegistrosNaLista destino(remessa);
+    return gerar(cobranca, titulos, destino);
 }
 
 QString Inscricao400(TTipoInscricao tipo) {

@@ -2,6 +2,7 @@
 
 #include "boleto/BoletoTipos.h"
 #include "boleto/cnab/CampoCnab.h"
+#include "boleto/cnab/FluxoCnab.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,18 +72,28 @@ struct LayoutArquivo {
     void (*exigirBanco)(const TboTitulo& titulo, const BancoArquivo& banco);
 };
 
-// Replaces the lines with the records of all titles of the collection.
-void MontarArquivo(QStringList& linhas, const TboCobranca& cobranca, const BancoArquivo& banco,
-                   const LayoutArquivo& layout);
+// The records of every title of the source, in order, to the destination;
+// "Não há títulos para gerar arquivo remessa..." when there is none.
+void MontarArquivo(DestinoRegistros& destino, const TboCobranca& cobranca, FonteTitulos& titulos,
+                   const BancoArquivo& banco, const LayoutArquivo& layout);
 
 // "O retorno está vazio. Não há dados para processar".
-void ExigirRetornoComLinhas(const QStringList& retorno);
+void ExigirRetornoComLinhas(LinhasRetorno& retorno);
 
 // The CNAB 400 detail records: the lines from the second to the last but
-// one whose first character is "1". Each is read into the working title
-// and a copy of it appended to the collection.
-void LerDetalhes400(TboCobranca& cobranca, const QStringList& retorno, TboTitulo& trabalho,
-                    std::span<const CampoLeitura> campos);
+// one whose first character is "1", the return standing at its header.
+// Each is read into the working title, which then goes to the receiver.
+void LerDetalhes400(LinhasRetorno& retorno, TboTitulo& trabalho,
+                    std::span<const CampoLeitura> campos, const ReceberTitulo& receber);
+
+// A streaming reader or writer used on lists, as the registry's bank
+// operations take them: the reader empties the collection's titles and appends
+// a copy of each title read; the writer replaces the lines with the records
+// of the collection's titles.
+using LerRetornoEmFluxo = bool (*)(TboCobranca&, LinhasRetorno&, const ReceberTitulo&);
+using GerarRemessaEmFluxo = bool (*)(TboCobranca&, FonteTitulos&, DestinoRegistros&);
+bool LerRetornoDaLista(LerRetornoEmFluxo ler, TboCobranca& cobranca, const QStringList& retorno);
+bool GerarRemessaNaLista(GerarRemessaEmFluxo gerar, TboCobranca& cobranca, QStringList& remessa);
 
 // Inscription type codes of the holder's tax number.
 QString Inscricao400(TTipoInscricao tipo);

@@ -44,31 +44,41 @@ QString bancoDoRetorno(TboCobranca& cobranca, const QString& cabecalho) {
 } // namespace
 
 bool TboCobranca::GerarRemessa() {
-    if (fTitulos->Count() == 0)
+    TitulosDaLista titulos(*fTitulos);
+    return GerarRemessa(titulos);
+}
+
+bool TboCobranca::GerarRemessa(FonteTitulos& titulos) {
+    const TboTitulo* primeiro = titulos.primeiro();
+    if (!primeiro)
         throw Error(QStringLiteral(
             "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
     if (fTipoMovimento != tmRemessa && fTipoMovimento != tmRemessaTeste)
         fTipoMovimento = tmRemessa;
-    const QString codigo =
-        CodigoRegrasBanco(fTitulos->Items(0).Cedente().ContaBancaria().Banco().Codigo());
+    const QString codigo = CodigoRegrasBanco(primeiro->Cedente().ContaBancaria().Banco().Codigo());
     const auto gerar = OperacaoBanco(codigo, &TboBancoRegras::GerarRemessa, kMensagensRemessa);
-    QStringList remessa;
-    const bool gerado = gerar(*this, remessa);
+    RegistrosNoArquivo remessa(fNomeArquivo);
+    const bool gerado = gerar(*this, titulos, remessa);
     if (gerado)
-        GravarLinhas(fNomeArquivo, remessa);
+        remessa.concluir();
     return gerado;
 }
 
 bool TboCobranca::LerRetorno() {
     fTitulos->Clear();
+    return LerRetorno(AcrescentarA(*fTitulos));
+}
+
+bool TboCobranca::LerRetorno(const ReceberTitulo& receber) {
     if (!QFileInfo(fNomeArquivo).isFile())
         throw Error(QStringLiteral("O arquivo %1 não foi localizado").arg(fNomeArquivo));
-    const QStringList retorno = LerLinhas(fNomeArquivo);
-    if (retorno.size() < 3)
+    LinhasDoArquivo fonte(fNomeArquivo);
+    LinhasRetorno retorno(fonte);
+    if (!retorno.linha(2))
         return false;
-    const QString codigo = CodigoRegrasBanco(bancoDoRetorno(*this, retorno.first()));
+    const QString codigo = CodigoRegrasBanco(bancoDoRetorno(*this, *retorno.linha()));
     fTipoMovimento = tmRetorno;
     const auto ler = OperacaoBanco(codigo, &TboBancoRegras::LerRetorno, kMensagensRetorno);
     // The bank's own answer: a bank that reads nothing says so.
-    return ler(*this, retorno);
+    return ler(*this, retorno, receber);
 }

@@ -6,6 +6,10 @@
 #include "boleto/output/FormatoBoleto.h"
 #include "common/Cnpj.h"
 
+#include <QStringBuilder>
+
+#include <iterator>
+
 
 namespace {
 
@@ -106,41 +110,45 @@ bool presente(QStringView texto) {
     return !texto.trimmed().isEmpty();
 }
 
+// Whether any of the texts has more than blanks: as if they were joined.
+template <typename... Textos> bool algumPresente(const Textos&... textos) {
+    return (presente(textos) || ...);
+}
+
+// Lines are built with QStringBuilder: one allocation each rather than one
+// per piece, which shows in reports of a hundred thousand titles.
 void linhasDaPessoa(QStringList& linhas, const TboPessoa& pessoa) {
     for (const TextoDeInscricao& inscricao : kInscricoes) {
         if (inscricao.tipo != pessoa.TipoInscricao())
             continue;
-        linhas.append(QString::fromUtf16(inscricao.rotulo) + pessoa.Nome() + QStringLiteral(" / ") +
+        linhas.append(QStringView(inscricao.rotulo) % pessoa.Nome() % u" / " %
                       inscricao.numero(pessoa.NumeroCPFCGC()));
     }
     const TboEndereco& e = pessoa.Endereco();
-    if (presente(e.Rua() + e.Numero() + e.Complemento() + e.Bairro() + e.Cidade() + e.Estado() +
-                 e.CEP()))
-        linhas.append(QStringLiteral(" Endereço        : ") + e.Rua() + u' ' + e.Numero() + u' ' +
-                      e.Complemento() + QStringLiteral(" - ") + e.Bairro() + QStringLiteral(" - ") +
-                      e.Cidade() + QStringLiteral(" - ") + e.Estado() + QStringLiteral(" - ") +
-                      FormatarComMascara(kMascaraCEP, e.CEP()));
+    if (algumPresente(e.Rua(), e.Numero(), e.Complemento(), e.Bairro(), e.Cidade(), e.Estado(),
+                      e.CEP()))
+        linhas.append(u" Endereço        : " % e.Rua() % u' ' % e.Numero() % u' ' %
+                      e.Complemento() % u" - " % e.Bairro() % u" - " % e.Cidade() % u" - " %
+                      e.Estado() % u" - " % FormatarComMascara(kMascaraCEP, e.CEP()));
     const TboContaBancaria& conta = pessoa.ContaBancaria();
     const TboBanco& banco = conta.Banco();
     if (presente(banco.Codigo()))
-        linhas.append(QStringLiteral(" Banco/Ag./Conta : ") + banco.Codigo() + u'-' +
-                      banco.Digito() + QStringLiteral(" - ") + banco.Nome() +
-                      QStringLiteral(" / ") + conta.CodigoAgencia().trimmed() +
-                      QStringLiteral(" / ") + conta.NumeroConta().trimmed() + u'-' +
-                      conta.DigitoConta().trimmed());
+        linhas.append(u" Banco/Ag./Conta : " % banco.Codigo() % u'-' % banco.Digito() % u" - " %
+                      banco.Nome() % u" / " % conta.CodigoAgencia().trimmed() % u" / " %
+                      conta.NumeroConta().trimmed() % u'-' % conta.DigitoConta().trimmed());
 }
 
 void linhasDoCedente(QStringList& linhas, const TboCedente& cedente) {
     linhasDaPessoa(linhas, cedente);
-    if (presente(cedente.CodigoCedente() + cedente.DigitoCodigoCedente()))
-        linhas.append(QStringLiteral(" Código cedente  : ") + cedente.CodigoCedente().trimmed() +
-                      u'-' + cedente.DigitoCodigoCedente().trimmed());
+    if (algumPresente(cedente.CodigoCedente(), cedente.DigitoCodigoCedente()))
+        linhas.append(u" Código cedente  : " % cedente.CodigoCedente().trimmed() % u'-' %
+                      cedente.DigitoCodigoCedente().trimmed());
 }
 
 // The line "rótulo" + text when the condition holds.
 void se(QStringList& linhas, bool condicao, const char16_t* rotulo, const QString& valor) {
     if (condicao)
-        linhas.append(QString::fromUtf16(rotulo) + valor);
+        linhas.append(QStringView(rotulo) % valor);
 }
 
 void linhasDoTitulo(QStringList& linhas, const TboTitulo& t) {
@@ -231,23 +239,32 @@ QString ValorRelatorio(Money valor) {
     return valor.toBrazilianString(Rounding::HalfAwayFromZero);
 }
 
-std::unique_ptr<QStringList> TboCobranca::GerarRelatorio() const {
-    auto linhas = std::make_unique<QStringList>();
-    linhas->append(QString(80, u'='));
-    linhas->append(QString());
-    linhas->append(QStringLiteral("Nome do arquivo  : ") + fNomeArquivo);
-    linhas->append(QStringLiteral("Número do arquivo: ") + QString::number(fNumeroArquivo));
-    linhas->append(QStringLiteral("Data do arquivo  : ") + DataHoraRelatorio(fDataArquivo));
+QStringList LinhasArquivoRelatorio(const TboCobranca& cobranca) {
+    QStringList linhas;
+    linhas.append(QString(80, u'='));
+    linhas.append(QString());
+    linhas.append(QStringLiteral("Nome do arquivo  : ") + cobranca.NomeArquivo());
+    linhas.append(QStringLiteral("Número do arquivo: ") + QString::number(cobranca.NumeroArquivo()));
+    linhas.append(QStringLiteral("Data do arquivo  : ") + DataHoraRelatorio(cobranca.DataArquivo()));
     constexpr const char16_t* kLayouts[] = {u"CNAB240", u"CNAB400", u"Outro"};
-    linhas->append(QStringLiteral("Layout do arquivo: ") +
-                   QString::fromUtf16(kLayouts[fLayoutArquivo]));
+    linhas.append(QStringLiteral("Layout do arquivo: ") +
+                  QString::fromUtf16(kLayouts[cobranca.LayoutArquivo()]));
     constexpr const char16_t* kMovimentos[] = {u"Remessa", u"Retorno", u"Remessa - Teste",
                                                u"Retorno - Teste", u"Outro"};
-    linhas->append(QStringLiteral("Tipo de movimento: ") +
-                   QString::fromUtf16(kMovimentos[fTipoMovimento]));
-    linhas->append(QString());
-    linhas->append(QString(80, u'='));
+    linhas.append(QStringLiteral("Tipo de movimento: ") +
+                  QString::fromUtf16(kMovimentos[cobranca.TipoMovimento()]));
+    linhas.append(QString());
+    linhas.append(QString(80, u'='));
+    return linhas;
+}
+
+void LinhasTituloRelatorio(QStringList& linhas, const TboTitulo& titulo) {
+    linhasDoTitulo(linhas, titulo);
+}
+
+std::unique_ptr<QStringList> TboCobranca::GerarRelatorio() const {
+    auto linhas = std::make_unique<QStringList>(LinhasArquivoRelatorio(*this));
     for (int i = 0; i < fTitulos->Count(); ++i)
-        linhasDoTitulo(*linhas, fTitulos->Items(i));
+        LinhasTituloRelatorio(*linhas, fTitulos->Items(i));
     return linhas;
 }

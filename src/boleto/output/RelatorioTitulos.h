@@ -5,6 +5,10 @@
 #include "common/Money.h"
 
 #include <QString>
+#include <QStringList>
+
+class TboCobranca;
+class TboTitulo;
 
 // The titles report (TboCobranca::Relatorio) writes dates and amounts in the
 // Brazilian format whatever the process locale is.
@@ -17,3 +21,8 @@ QString DataRelatorio(TDateTime data);
 QString DataHoraRelatorio(TDateTime data);
 // "#,##0.00" with "." grouping and "," decimals.
 QString ValorRelatorio(Money valor);
+
+// The report in parts, for a collection read title by title: the file
+// block, then one block per title appended to `linhas`.
+QStringList LinhasArquivoRelatorio(const TboCobranca& cobranca);
+void LinhasTituloRelatorio(QStringList& linhas, const TboTitulo& titulo);

@@ -136,36 +136,58 @@ void ImprimirFormulario(const FormularioBoleto& form, QPrinter& printer)
     painter.end();
 }
 
-void EscreverPDF(std::span<const FormularioBoleto* const> forms, QIODevice& destino)
+EscritorPDF::EscritorPDF(QIODevice& destino) : fDestino(destino) {}
+
+EscritorPDF::~EscritorPDF() = default;
+
+void EscritorPDF::comecar(const QString& titulo)
 {
-    QPdfWriter pdf(&destino);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageOrientation(QPageLayout::Portrait);
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    pdf.setResolution(static_cast<int>(kDpiFormulario));
-    pdf.setCreator(u"Quintrel"_s);
-    if (!forms.empty())
-        pdf.setTitle(forms.front()->TituloRelatorio());
-    QPainter painter;
-    if (!painter.begin(&pdf))
+    fPdf = std::make_unique<QPdfWriter>(&fDestino);
+    fPdf->setPageSize(QPageSize(QPageSize::A4));
+    fPdf->setPageOrientation(QPageLayout::Portrait);
+    fPdf->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    fPdf->setResolution(static_cast<int>(kDpiFormulario));
+    fPdf->setCreator(u"Quintrel"_s);
+    // The document's own data is written when it begins.
+    if (!titulo.isEmpty())
+        fPdf->setTitle(titulo);
+    fPainter = std::make_unique<QPainter>();
+    if (!fPainter->begin(fPdf.get()))
         throw Error(u"Não foi possível criar o documento PDF"_s);
-    bool primeiro = true;
-    for (const FormularioBoleto* form : forms) {
-        if (!primeiro)
-            pdf.newPage();
-        primeiro = false;
-        pintarPaginas(*form, pdf, painter, 1.0);
-    }
-    painter.end();
 }
 
-void SalvarPDF(std::span<const FormularioBoleto* const> forms, const QString& caminho)
+void EscritorPDF::acrescentar(const FormularioBoleto& form)
+{
+    if (!fPdf)
+        comecar(form.TituloRelatorio());
+    if (!fVazio)
+        fPdf->newPage();
+    fVazio = false;
+    pintarPaginas(form, *fPdf, *fPainter, 1.0);
+}
+
+void EscritorPDF::concluir()
+{
+    if (!fPdf)
+        comecar({});
+    fPainter->end();
+}
+
+void EscreverPDF(std::span<const FormularioBoleto* const> forms, QIODevice& destino)
+{
+    EscritorPDF pdf(destino);
+    for (const FormularioBoleto* form : forms)
+        pdf.acrescentar(*form);
+    pdf.concluir();
+}
+
+void GravarSubstituindo(const QString& caminho, const std::function<void(QIODevice&)>& escrever)
 {
     const QFileInfo destino(caminho);
     QTemporaryFile temporario(destino.absoluteDir().filePath(u".Tit-XXXXXX.part"_s));
     if (!temporario.open())
         throw Error(u"Não foi possível criar o arquivo "_s + caminho + u": "_s + temporario.errorString());
-    EscreverPDF(forms, temporario);
+    escrever(temporario);
     if (!temporario.flush())
         throw Error(u"Não foi possível gravar o arquivo "_s + caminho + u": "_s + temporario.errorString());
     temporario.close();
@@ -176,6 +198,11 @@ void SalvarPDF(std::span<const FormularioBoleto* const> forms, const QString& ca
         throw Error(u"Não foi possível gravar o arquivo "_s + caminho + u": "_s +
                     QString::fromStdString(erro.message()));
     temporario.setAutoRemove(false);
+}
+
+void SalvarPDF(std::span<const FormularioBoleto* const> forms, const QString& caminho)
+{
+    GravarSubstituindo(caminho, [forms](QIODevice& destino) { EscreverPDF(forms, destino); });
 }
 
 QString NomeArquivoPDF(const TboTitulo& ATitulo, const QDateTime& momento)

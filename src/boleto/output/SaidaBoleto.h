@@ -12,6 +12,8 @@
 #include <span>
 
 class QIODevice;
+class QPainter;
+class QPdfWriter;
 class QPrinter;
 class TboTitulo;
 
@@ -30,12 +32,39 @@ std::unique_ptr<FormularioBoleto> FormularioPreenchido(TboTitulo& ATitulo);
 // PDF file); the printer's own resolution is used.
 void ImprimirFormulario(const FormularioBoleto& form, QPrinter& printer);
 
-// A4 pages of 595 x 842 points, one per form page, written to a device.
+// A PDF written as forms are added, one after another: A4 pages of 595 x
+// 842 points, one per form page. The document's title is the first form's.
+// A writer is used by one thread; several can work in parallel.
+class EscritorPDF {
+public:
+    explicit EscritorPDF(QIODevice& destino);
+    ~EscritorPDF();
+    EscritorPDF(const EscritorPDF&) = delete;
+    EscritorPDF& operator=(const EscritorPDF&) = delete;
+
+    // Throws Error when the document cannot be made.
+    void acrescentar(const FormularioBoleto& form);
+    void concluir();
+
+private:
+    void comecar(const QString& titulo);
+
+    QIODevice& fDestino;
+    std::unique_ptr<QPdfWriter> fPdf;
+    std::unique_ptr<QPainter> fPainter;
+    bool fVazio = true;
+};
+
+// The forms as one PDF written to a device.
 void EscreverPDF(std::span<const FormularioBoleto* const> forms, QIODevice& destino);
 
-// Writes the PDF to a temporary file beside the target and renames it over
-// the target: a symbolic link planted at the name is replaced, not followed,
-// and no half-written file is left. Throws Error when it cannot.
+// Writes a file through a temporary file beside it, renamed over it at the
+// end: a symbolic link planted at the name is replaced, not followed, and
+// no half-written file is left when `escrever` or the writing fails.
+// Throws Error when it cannot.
+void GravarSubstituindo(const QString& caminho, const std::function<void(QIODevice&)>& escrever);
+
+// The forms as one PDF file, written as GravarSubstituindo does.
 void SalvarPDF(std::span<const FormularioBoleto* const> forms, const QString& caminho);
 
 // "Tit" + NossoNumero + NumeroDocumento + ddMMyyyyHHmmss + ".pdf", with "/",
