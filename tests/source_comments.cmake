@@ -1,6 +1,6 @@
 # Comments in the product's sources say what the code does and why, in the
-# code's own terms. A comment that only points elsewhere for the reason
-# ("the design's ...", "as designed") fails this check, with its place.
+# code's own terms. A comment that gives no reason but a pointer to some
+# other document fails this check, with its place.
 # Run as: cmake -DROOT=<source dir> -P source_comments.cmake
 file(GLOB_RECURSE sources LIST_DIRECTORIES false "${ROOT}/src/*" "${ROOT}/standins/*")
 set(found "")

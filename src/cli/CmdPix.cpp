@@ -17,6 +17,7 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -222,7 +223,7 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err)
     QByteArray json = resultado.toJson(indentado ? QJsonDocument::Indented : QJsonDocument::Compact);
     if (!indentado)
         json.append('\n');
-    saida.escrever(json.toStdString());
+    saida.escrever(std::string_view(json.constData(), std::size_t(json.size())));
     saida.concluir();
     return falhou ? 1 : 0;
 }

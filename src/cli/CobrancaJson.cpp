@@ -3,6 +3,7 @@
 #include "boleto/TboCobranca.h"
 #include "cli/EntradaTitulos.h"
 #include "cli/EscritorJson.h"
+#include "common/Digitos.h"
 
 #include <QDate>
 
@@ -11,16 +12,6 @@
 #include <utility>
 
 namespace {
-
-// Digits of a non-negative number, at least `largura` of them, before `fim`;
-// where they start.
-char* digitos(char* fim, std::uint64_t numero, int largura) {
-    do {
-        *--fim = char('0' + numero % 10);
-        numero /= 10;
-    } while (--largura > 0 || numero > 0);
-    return fim;
-}
 
 // "yyyy-MM-dd", or "" for no date.
 void data(EscritorJson& json, TDateTime valor) {
@@ -31,11 +22,11 @@ void data(EscritorJson& json, TDateTime valor) {
     const QDate d = DayCount::toDate(valor);
     char texto[24];
     char* const fim = texto + sizeof texto;
-    char* p = digitos(fim, std::uint64_t(d.day()), 2);
+    char* p = DigitosAntes(fim, std::uint64_t(d.day()), 2);
     *--p = '-';
-    p = digitos(p, std::uint64_t(d.month()), 2);
+    p = DigitosAntes(p, std::uint64_t(d.month()), 2);
     *--p = '-';
-    p = digitos(p, std::uint64_t(std::abs(d.year())), 4);
+    p = DigitosAntes(p, std::uint64_t(std::abs(d.year())), 4);
     if (d.year() < 0)
         *--p = '-';
     json.textoSimples(std::string_view(p, std::size_t(fim - p)));
@@ -47,9 +38,9 @@ void dinheiro(EscritorJson& json, Money valor) {
     const std::uint64_t modulo = centavos < 0 ? 0 - std::uint64_t(centavos) : std::uint64_t(centavos);
     char texto[32];
     char* const fim = texto + sizeof texto;
-    char* p = digitos(fim, modulo % 100, 2);
+    char* p = DigitosAntes(fim, modulo % 100, 2);
     *--p = '.';
-    p = digitos(p, modulo / 100, 1);
+    p = DigitosAntes(p, modulo / 100, 1);
     if (centavos < 0)
         *--p = '-';
     json.textoSimples(std::string_view(p, std::size_t(fim - p)));

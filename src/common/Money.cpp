@@ -1,5 +1,7 @@
 #include "common/Money.h"
 
+#include "common/Digitos.h"
+
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -101,11 +103,10 @@ QString formatScaled(std::int64_t scaled, std::uint64_t unit, int decimals, char
     char16_t buffer[40];
     char16_t* const end = buffer + std::size(buffer);
     char16_t* p = end;
-    std::uint64_t fraction = magnitude % unit;
-    for (int d = 0; d < decimals; ++d, fraction /= 10)
-        *--p = static_cast<char16_t>(u'0' + fraction % 10);
-    if (decimals > 0)
+    if (decimals > 0) {
+        p = DigitosAntes(p, magnitude % unit, decimals);
         *--p = point;
+    }
     std::uint64_t units = magnitude / unit;
     int written = 0;
     do {

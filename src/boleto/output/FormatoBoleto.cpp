@@ -1,5 +1,7 @@
 #include "boleto/output/FormatoBoleto.h"
 
+#include "common/Digitos.h"
+
 #include <QDate>
 
 #include <iterator>
@@ -27,12 +29,13 @@ QString FormatarData(TDateTime data)
     // slower than the digits written here; odd years are left to it.
     if (!d.isValid() || ano < 1 || ano > 9999)
         return d.toString(u"dd/MM/yyyy");
-    const auto digito = [](int n) { return char16_t(u'0' + n % 10); };
-    const char16_t texto[] = {digito(dia / 10), digito(dia),       u'/',
-                              digito(mes / 10), digito(mes),       u'/',
-                              digito(ano / 1000), digito(ano / 100), digito(ano / 10),
-                              digito(ano)};
-    return QString(reinterpret_cast<const QChar*>(texto), std::size(texto));
+    char16_t texto[10];
+    char16_t* p = DigitosAntes(std::end(texto), std::uint64_t(ano), 4);
+    *--p = u'/';
+    p = DigitosAntes(p, std::uint64_t(mes), 2);
+    *--p = u'/';
+    p = DigitosAntes(p, std::uint64_t(dia), 2);
+    return QString(reinterpret_cast<const QChar*>(p), std::size(texto));
 }
 
 QString DigitosDataHora(const QDateTime& momento)
