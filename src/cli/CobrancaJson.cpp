@@ -183,7 +183,8 @@ void TitulosEmLotes::concluir() {
         fEnviar(std::exchange(fLote, {}));
 }
 
-TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote) {
+TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote,
+                              const std::function<void(const TboTitulo&, int)>& depois) {
     TitulosCopiados titulos;
     titulos.reserve(lote.titulos.size());
     for (std::size_t i = 0; i < lote.titulos.size(); ++i) {
@@ -195,6 +196,8 @@ TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote) {
         }
         titulos.push_back(std::make_unique<TboTitulo>());
         titulos.back()->Assign(lido);
+        if (depois)
+            depois(*titulos.back(), lote.primeiro - 1 + int(i));
     }
     return titulos;
 }
@@ -205,12 +208,23 @@ TitulosDaEntrada::TitulosDaEntrada(EntradaTitulos& entrada, TrabalhoParalelo& tr
 TitulosDaEntrada::~TitulosDaEntrada() = default;
 
 const TboTitulo* TitulosDaEntrada::ler() {
-    if (fProximo >= fAtual.size()) {
+    if (fProximo >= fAtual.titulos.size()) {
         while (!fLotes.cheia()) {
             auto lote = fEntrada.proximoLote(kBytesDoLote, kTitulosDoLote);
             if (!lote)
                 break;
-            fLotes.enviar([lote = std::move(*lote)] { return TitulosDoLote(lote); });
+            fLotes.enviar([lote = std::move(*lote), montar = fMontar] {
+                Lido lido;
+                std::function<void(const TboTitulo&, int)> montarCada;
+                if (montar) {
+                    lido.registros.reserve(lote.titulos.size());
+                    montarCada = [&](const TboTitulo& titulo, int indice) {
+                        lido.registros.push_back((*montar)(titulo, indice));
+                    };
+                }
+                lido.titulos = TitulosDoLote(lote, montarCada);
+                return lido;
+            });
         }
         if (fLotes.vazia())
             return nullptr;
@@ -220,10 +234,16 @@ const TboTitulo* TitulosDaEntrada::ler() {
         fAtual = fLotes.receber();
         fProximo = 0;
     }
-    std::unique_ptr<TboTitulo>& titulo = fAtual[fProximo++];
+    std::unique_ptr<TboTitulo>& titulo = fAtual.titulos[fProximo++];
     if (!fPrimeiro) {
         fPrimeiro = std::move(titulo);
         return fPrimeiro.get();
     }
     return titulo.get();
+}
+
+const QStringList* TitulosDaEntrada::registrosFeitos() const {
+    if (fProximo == 0 || fProximo > fAtual.registros.size())
+        return nullptr;
+    return &fAtual.registros[fProximo - 1];
 }

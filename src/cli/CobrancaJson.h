@@ -56,17 +56,29 @@ public:
 
 protected:
     const TboTitulo* ler() override;
+    const QStringList* registrosFeitos() const override;
+    void aoMontarCom(const std::shared_ptr<const MontarTitulo>& montar) override { fMontar = montar; }
 
 private:
+    // A run read on a thread, with its titles' records when they are made.
+    struct Lido {
+        TitulosCopiados titulos;
+        std::vector<QStringList> registros;
+    };
+
     EntradaTitulos& fEntrada;
     TrabalhoParalelo& fTrabalho;
-    FilaEmOrdem<TitulosCopiados> fLotes;
-    TitulosCopiados fAtual;
+    std::shared_ptr<const MontarTitulo> fMontar;
+    FilaEmOrdem<Lido> fLotes;
+    Lido fAtual;
     std::size_t fProximo = 0;
     // Kept to the end, for the headers and trailers.
     std::unique_ptr<TboTitulo> fPrimeiro;
 };
 
 // The titles of a run, each a copy of the title read, as a collection holds
-// them. Wrong properties throw Error with LerTituloJson's message.
-TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote);
+// them, `depois` (when given) called on each with its index among all the
+// titles, from 0, before the next is read. Wrong properties throw Error
+// with LerTituloJson's message.
+TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote,
+                              const std::function<void(const TboTitulo&, int)>& depois = {});

@@ -32,28 +32,43 @@ void OcorrenciaInvalida(const TboTitulo& titulo) {
 
 void MontarArquivo(DestinoRegistros& destino, const TboCobranca& cobranca, FonteTitulos& titulos,
                    const BancoArquivo& banco, const LayoutArquivo& layout) {
+    // Each title's records stand at a place known from its index alone, so
+    // the source may make them on other threads.
+    const int cabecalhos = int(layout.cabecalhos.size());
+    const int porTitulo = int(layout.detalhes.size());
+    titulos.montarCom([cobranca = &cobranca, banco = &banco, layout, cabecalhos,
+                       porTitulo](const TboTitulo& titulo, int indice) {
+        layout.exigirBanco(titulo, *banco);
+        QStringList registros;
+        registros.reserve(porTitulo);
+        int antes = cabecalhos + indice * porTitulo;
+        for (const Layout& registro : layout.detalhes)
+            registros.append(MontarRegistro(
+                registro, layout.tamanho, ContextoRemessa{*cobranca, titulo, *banco, indice, antes++}));
+        return registros;
+    });
     const TboTitulo* primeiro = titulos.primeiro();
     if (!primeiro)
         throw Error(QStringLiteral(
             "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
     layout.exigirBanco(*primeiro, banco);
     int gravados = 0;
-    const auto gravar = [&](const Layout& registro, const TboTitulo& titulo, int indice) {
-        const ContextoRemessa contexto{cobranca, titulo, banco, indice, gravados};
+    const auto gravar = [&](const Layout& registro, int indice) {
+        const ContextoRemessa contexto{cobranca, *primeiro, banco, indice, gravados};
         destino.gravar(MontarRegistro(registro, layout.tamanho, contexto));
         ++gravados;
     };
     for (const Layout& registro : layout.cabecalhos)
-        gravar(registro, *primeiro, 0);
+        gravar(registro, 0);
     int quantidade = 0;
-    while (const TboTitulo* titulo = titulos.proximo()) {
-        layout.exigirBanco(*titulo, banco);
-        for (const Layout& registro : layout.detalhes)
-            gravar(registro, *titulo, quantidade);
+    while (titulos.proximo()) {
+        for (const QString& registro : titulos.registros())
+            destino.gravar(registro);
+        gravados += porTitulo;
         ++quantidade;
     }
     for (const Layout& registro : layout.rodapes)
-        gravar(registro, *primeiro, quantidade);
+        gravar(registro, quantidade);
 }
 
 void ExigirRetornoComLinhas(LinhasRetorno& retorno) {

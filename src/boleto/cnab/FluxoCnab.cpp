@@ -43,9 +43,22 @@ const TboTitulo* FonteTitulos::primeiro() {
 
 const TboTitulo* FonteTitulos::proximo() {
     const TboTitulo* titulo = fEntregues == 0 ? primeiro() : ler();
-    if (titulo)
-        ++fEntregues;
+    if (!titulo)
+        return nullptr;
+    if (fMontar) {
+        fRegistros = registrosFeitos();
+        if (!fRegistros) {
+            fMontados = (*fMontar)(*titulo, fEntregues);
+            fRegistros = &fMontados;
+        }
+    }
+    ++fEntregues;
     return titulo;
+}
+
+void FonteTitulos::montarCom(MontarTitulo montar) {
+    fMontar = std::make_shared<const MontarTitulo>(std::move(montar));
+    aoMontarCom(fMontar);
 }
 
 const TboTitulo* TitulosDaLista::ler() {

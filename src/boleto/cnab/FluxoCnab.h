@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class TboTitulo;
 class TboTituloList;
@@ -77,6 +78,10 @@ private:
     QStringList& fLinhas;
 };
 
+// Makes the records of a title of a remittance, given its place among the
+// titles (from 0). Safe to call on any thread while the file is written.
+using MontarTitulo = std::function<QStringList(const TboTitulo& titulo, int indice)>;
+
 // The titles a remittance is written from, one at a time. The first title
 // stays valid to the end, since headers and trailers are built from it;
 // any other until the next call.
@@ -90,14 +95,30 @@ public:
     // Titles taken so far.
     int entregues() const { return fEntregues; }
 
+    // From now on each title proximo() gives comes with its records, made by
+    // `montar`: by the source, ahead and on other threads, when it can. Set
+    // before the first title is read. An error of `montar` reaches the
+    // caller no later than the title's turn.
+    void montarCom(MontarTitulo montar);
+    // The records of the title proximo() gave last.
+    const QStringList& registros() const { return *fRegistros; }
+
 protected:
     // The next title of the underlying source, nullptr at its end.
     virtual const TboTitulo* ler() = 0;
+    // A source that makes the records itself: the records of the title
+    // ler() gave last, valid as long as the title; nullptr when it made none.
+    virtual const QStringList* registrosFeitos() const { return nullptr; }
+    // A source that makes the records itself starts from this.
+    virtual void aoMontarCom(const std::shared_ptr<const MontarTitulo>&) {}
 
 private:
     const TboTitulo* fPrimeiro = nullptr;
     bool fPrimeiroLido = false;
     int fEntregues = 0;
+    std::shared_ptr<const MontarTitulo> fMontar;
+    QStringList fMontados;
+    const QStringList* fRegistros = &fMontados;
 };
 
 // The titles of a list, in order.
