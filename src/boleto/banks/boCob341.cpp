@@ -17,8 +17,8 @@ QString GetNomeBanco() {
 
 QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo) {
     const TboContaBancaria& conta = ATitulo.Cedente().ContaBancaria();
-    return Modulo10(comZeros(conta.CodigoAgencia(), 4) + comZeros(conta.NumeroConta(), 5) +
-                    comZeros(ATitulo.Carteira(), 3) + comZeros(ATitulo.NossoNumero(), 8));
+    return Modulo10(QString(comZeros(conta.CodigoAgencia(), 4) + comZeros(conta.NumeroConta(), 5) +
+                            comZeros(ATitulo.Carteira(), 3) + comZeros(ATitulo.NossoNumero(), 8)));
 }
 
 QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo) {
