@@ -11,6 +11,10 @@
 #include <iterator>
 #include <tuple>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qsizetype kBloco = 1 << 20;
@@ -22,13 +26,39 @@ bool espaco(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The characters that matter for where a value ends.
-constexpr std::array<bool, 256> kEstruturais = [] {
-    std::array<bool, 256> tabela{};
-    for (const char c : {'"', '{', '}', '[', ']'})
-        tabela[static_cast<unsigned char>(c)] = true;
-    return tabela;
-}();
+// The first byte of [p, fim) that matters for where a value ends (a quote
+// or a bracket), or for where a text ends (a quote or a backslash); fim
+// when none does. Sixteen bytes at a time: most of a title is text between
+// such bytes.
+template <bool kNoTexto> const char* procurar(const char* p, const char* const fim) {
+#ifdef __SSE2__
+    const __m128i aspas = _mm_set1_epi8('"');
+    const __m128i barra = _mm_set1_epi8('\\');
+    // '[' and ']' with the 0x20 bit set are '{' and '}'; no other byte is.
+    const __m128i bit = _mm_set1_epi8(0x20);
+    const __m128i abre = _mm_set1_epi8('{');
+    const __m128i fecha = _mm_set1_epi8('}');
+    for (; fim - p >= 16; p += 16) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i achados = _mm_cmpeq_epi8(bloco, aspas);
+        if constexpr (kNoTexto) {
+            achados = _mm_or_si128(achados, _mm_cmpeq_epi8(bloco, barra));
+        } else {
+            const __m128i minusculo = _mm_or_si128(bloco, bit);
+            achados = _mm_or_si128(achados, _mm_or_si128(_mm_cmpeq_epi8(minusculo, abre),
+                                                         _mm_cmpeq_epi8(minusculo, fecha)));
+        }
+        if (const int mascara = _mm_movemask_epi8(achados))
+            return p + __builtin_ctz(static_cast<unsigned>(mascara));
+    }
+#endif
+    for (; p < fim; ++p) {
+        const char c = *p;
+        if (c == '"' || (kNoTexto ? c == '\\' : (c == '{' || c == '}' || c == '[' || c == ']')))
+            return p;
+    }
+    return fim;
+}
 
 // Line ends in the bytes, found with memchr: far faster than a look at
 // each byte when lines are hundreds of bytes long.
@@ -329,21 +359,15 @@ qint64 ElementosJson::pularEspacos(qint64 posicao) {
 qint64 ElementosJson::fimDoTexto(qint64 aspas) {
     qint64 p = aspas + 1;
     while (disponivel(p)) {
-        const char* inicio = ponteiro(p);
-        const auto* achada = static_cast<const char*>(
-            std::memchr(inicio, '"', std::size_t(fBase + fUsados - p)));
-        if (!achada) {
-            p = fBase + fUsados;
+        const char* const inicio = ponteiro(p);
+        const char* const achado = procurar<true>(inicio, ponteiro(fBase + fUsados));
+        p += achado - inicio;
+        if (p == fBase + fUsados)
             continue;
-        }
-        const qint64 posicao = p + (achada - inicio);
-        // Quoted by an odd run of backslashes, it is part of the text.
-        qint64 barras = 0;
-        while (posicao - barras - 1 > aspas && em(posicao - barras - 1) == '\\')
-            ++barras;
-        if (barras % 2 == 0)
-            return posicao + 1;
-        p = posicao + 1;
+        if (*achado == '"')
+            return p + 1;
+        // A backslash: the character after it is part of the text.
+        p += 2;
     }
     return -1;
 }
@@ -368,32 +392,32 @@ qint64 ElementosJson::fimDoValor(qint64 posicao, bool descartar) {
 }
 
 qint64 ElementosJson::fimDoAninhado(qint64 posicao, int profundidade, bool descartar) {
+    // One pass over the bytes loaded, texts included, between two loads.
     qint64 p = posicao;
+    bool noTexto = false;
     while (disponivel(p)) {
         if (descartar)
             fGuardar = p;
         const char* atual = ponteiro(p);
         const char* const fim = ponteiro(fBase + fUsados);
-        while (atual < fim && !kEstruturais[static_cast<unsigned char>(*atual)])
-            ++atual;
-        p = fBase + (atual - fDados.data());
-        if (atual == fim)
-            continue;
-        switch (*atual) {
-        case '"':
-            p = fimDoTexto(p);
-            if (p < 0)
-                return -1;
-            continue;
-        case '{':
-        case '[':
-            ++profundidade;
-            break;
-        default:
-            if (--profundidade == 0)
-                return p + 1;
+        for (;;) {
+            atual = noTexto ? procurar<true>(atual, fim) : procurar<false>(atual, fim);
+            if (atual == fim)
+                break;
+            const char c = *atual++;
+            if (c == '"') {
+                noTexto = !noTexto;
+            } else if (noTexto) {
+                // A backslash: the character after it is part of the text.
+                if (++atual > fim)
+                    break;
+            } else if (c == '{' || c == '[') {
+                ++profundidade;
+            } else if (--profundidade == 0) {
+                return fBase + (atual - fDados.data());
+            }
         }
-        ++p;
+        p = fBase + (atual - fDados.data());
     }
     return -1;
 }

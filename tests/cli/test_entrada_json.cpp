@@ -204,6 +204,13 @@ TEST(EntradaJson, ValoresEntreBlocosDeLeitura) {
     esperarComoInteiro(invalido);
     EXPECT_TRUE(emFluxo(invalido).erro.startsWith(u"JSON inválido na linha 2502,"_s))
         << emFluxo(invalido).erro.toStdString();
+    // A quoted quote whose backslash is the last byte of a block, and one
+    // whose quote is the first of the next.
+    for (const int deslocamento : {0, 1, 2}) {
+        const QByteArray aspas = QByteArray(deslocamento, ' ') + R"([{"SeuNumero": ")" +
+                                 QByteArray(R"(\"{)").repeated(400000) + R"("}])";
+        esperarComoInteiro(aspas);
+    }
 }
 
 // JSON Lines read as each line on its own, detected or asked for.
