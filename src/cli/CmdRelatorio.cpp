@@ -67,7 +67,7 @@ private:
         QStringList linhas;
         for (const auto& titulo : titulos) {
             linhas.clear();
-            LinhasTituloRelatorio(linhas, *titulo);
+            LinhasTituloRelatorio(linhas, titulo);
             emTexto(texto, linhas);
         }
         return texto;

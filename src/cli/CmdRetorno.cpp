@@ -57,7 +57,7 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
             if (!linhas)
                 parte.continuarLista(anteriores, 2);
             for (const auto& titulo : titulos) {
-                EscreverTituloJson(parte, *titulo);
+                EscreverTituloJson(parte, titulo);
                 if (linhas)
                     parte.fimDoDocumento();
             }

@@ -172,9 +172,10 @@ void FecharColecaoJson(EscritorJson& json) {
 }
 
 void TitulosEmLotes::acrescentar(const TboTitulo& titulo) {
-    fLote.push_back(std::make_unique<TboTitulo>());
-    fLote.back()->Assign(titulo);
-    if (fLote.size() >= kTitulosDoLote)
+    if (fLote.cheio())
+        fLote = TitulosCopiados(kTitulosDoLote);
+    fLote.acrescentar().Assign(titulo);
+    if (fLote.cheio())
         fEnviar(std::exchange(fLote, {}));
 }
 
@@ -185,8 +186,7 @@ void TitulosEmLotes::concluir() {
 
 TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote,
                               const std::function<void(const TboTitulo&, int)>& depois) {
-    TitulosCopiados titulos;
-    titulos.reserve(lote.titulos.size());
+    TitulosCopiados titulos(lote.titulos.size());
     for (std::size_t i = 0; i < lote.titulos.size(); ++i) {
         TboTitulo lido;
         try {
@@ -194,10 +194,10 @@ TitulosCopiados TitulosDoLote(const LoteDeTitulos& lote,
         } catch (const ErroNoTitulo& e) {
             throw Error(e.message());
         }
-        titulos.push_back(std::make_unique<TboTitulo>());
-        titulos.back()->Assign(lido);
+        TboTitulo& copia = titulos.acrescentar();
+        copia.Assign(lido);
         if (depois)
-            depois(*titulos.back(), lote.primeiro - 1 + int(i));
+            depois(copia, lote.primeiro - 1 + int(i));
     }
     return titulos;
 }
@@ -230,16 +230,14 @@ const TboTitulo* TitulosDaEntrada::ler() {
             return nullptr;
         // Titles go on a worker thread: freeing them is a good part of
         // what this thread would otherwise do between records.
-        fTrabalho.enviar([usados = std::move(fAtual)] {});
+        if (fPrimeiroLote || fAtual.titulos.empty())
+            fTrabalho.enviar([usados = std::move(fAtual)] {});
+        else
+            fPrimeiroLote = std::move(fAtual);
         fAtual = fLotes.receber();
         fProximo = 0;
     }
-    std::unique_ptr<TboTitulo>& titulo = fAtual.titulos[fProximo++];
-    if (!fPrimeiro) {
-        fPrimeiro = std::move(titulo);
-        return fPrimeiro.get();
-    }
-    return titulo.get();
+    return &fAtual.titulos[fProximo++];
 }
 
 const QStringList* TitulosDaEntrada::registrosFeitos() const {

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QJsonObject>
@@ -27,8 +29,36 @@ void AbrirColecaoJson(EscritorJson& json, const TboCobranca& cobranca);
 void EscreverTituloJson(EscritorJson& json, const TboTitulo& titulo);
 void FecharColecaoJson(EscritorJson& json);
 
-// Titles as a collection holds them: each a copy of the title read.
-using TitulosCopiados = std::vector<std::unique_ptr<TboTitulo>>;
+// Titles as a collection holds them, each a copy of the title read: a run
+// of them made in one block of memory, as titles are large and many, and
+// are freed on another thread than the one that made them.
+class TitulosCopiados {
+public:
+    TitulosCopiados() = default;
+    explicit TitulosCopiados(std::size_t capacidade)
+        : fTitulos(std::make_unique<TboTitulo[]>(capacidade)), fCapacidade(capacidade) {}
+    TitulosCopiados(TitulosCopiados&& outros) noexcept { *this = std::move(outros); }
+    TitulosCopiados& operator=(TitulosCopiados&& outros) noexcept {
+        fTitulos = std::move(outros.fTitulos);
+        fCapacidade = std::exchange(outros.fCapacidade, 0);
+        fTamanho = std::exchange(outros.fTamanho, 0);
+        return *this;
+    }
+
+    // The next title of the block, new, to copy into; only when not full.
+    TboTitulo& acrescentar() { return fTitulos[fTamanho++]; }
+    bool cheio() const { return fTamanho == fCapacidade; }
+    std::size_t size() const { return fTamanho; }
+    bool empty() const { return fTamanho == 0; }
+    TboTitulo& operator[](std::size_t i) { return fTitulos[i]; }
+    const TboTitulo* begin() const { return fTitulos.get(); }
+    const TboTitulo* end() const { return fTitulos.get() + fTamanho; }
+
+private:
+    std::unique_ptr<TboTitulo[]> fTitulos;
+    std::size_t fCapacidade = 0;
+    std::size_t fTamanho = 0;
+};
 
 // The titles a return file's reader hands over, copied and passed on in
 // runs, so that threads can work on them while the reader goes on.
@@ -72,8 +102,9 @@ private:
     FilaEmOrdem<Lido> fLotes;
     Lido fAtual;
     std::size_t fProximo = 0;
-    // Kept to the end, for the headers and trailers.
-    std::unique_ptr<TboTitulo> fPrimeiro;
+    // The run of the first title, kept to the end for the headers and
+    // trailers.
+    std::optional<Lido> fPrimeiroLote;
 };
 
 // The titles of a run, each a copy of the title read, as a collection holds
