@@ -109,6 +109,19 @@ TEST(ArquivoLinhas, GravaCrLfELatin1) {
     // Outside Latin-1 every UTF-16 unit becomes "?", so a line keeps its width.
     GravarLinhas(caminho, {u"AB"_s, u"Ç"_s, u"€\U0001F600x"_s});
     EXPECT_EQ(bytes(caminho), QByteArray("AB\r\n\xC7\r\n???x\r\n"));
+    // Long lines, a character outside Latin-1 at every place of a run of 16.
+    QStringList linhas;
+    QByteArray esperado;
+    for (int lugar = 0; lugar < 40; ++lugar) {
+        QString linha = QString(40, u'Ç');
+        linha[lugar] = u'€';
+        linhas.append(linha);
+        QByteArray gravada(40, '\xC7');
+        gravada[lugar] = '?';
+        esperado += gravada + "\r\n";
+    }
+    GravarLinhas(caminho, linhas);
+    EXPECT_EQ(bytes(caminho), esperado);
 }
 
 TEST(ArquivoLinhas, FinsDeLinhaLidosIgualmente) {

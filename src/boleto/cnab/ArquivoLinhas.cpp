@@ -5,9 +5,32 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qsizetype kTamanhoBloco = 1 << 20;
+
+// Latin-1, and "?" for any other character, so that a record keeps its
+// width. Sixteen characters at a time while all of them are Latin-1.
+void paraLatin1(const char16_t* origem, qsizetype tamanho, char* saida) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= tamanho; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i + 8));
+        const __m128i altos = _mm_or_si128(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(altos, zero)) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(saida + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < tamanho; ++i)
+        saida[i] = origem[i] < 256 ? static_cast<char>(origem[i]) : '?';
+}
 
 // Where the line starting at `inicio` ends: the first CR or LF, or `fim`.
 const char* fimDaLinha(const char* inicio, const char* fim) {
@@ -88,11 +111,7 @@ void RegistrosNoArquivo::gravar(const QString& registro) {
     const qsizetype inicio = fPendente.size();
     fPendente.resize(inicio + registro.size() + 2);
     char* saida = fPendente.data() + inicio;
-    // Latin-1, and "?" for any other character, so that a record keeps its
-    // width.
-    const char16_t* origem = reinterpret_cast<const char16_t*>(registro.utf16());
-    for (qsizetype i = 0; i < registro.size(); ++i)
-        saida[i] = origem[i] < 256 ? static_cast<char>(origem[i]) : '?';
+    paraLatin1(reinterpret_cast<const char16_t*>(registro.utf16()), registro.size(), saida);
     saida[registro.size()] = '\r';
     saida[registro.size() + 1] = '\n';
     if (fPendente.size() >= kTamanhoBloco)
