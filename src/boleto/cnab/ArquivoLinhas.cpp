@@ -121,7 +121,8 @@ void RegistrosNoArquivo::gravar(const QString& registro) {
 void RegistrosNoArquivo::descarregar() {
     if (fArquivo.write(fPendente) != fPendente.size())
         falhar();
-    fPendente.clear();
+    // resize keeps the block's memory for the next records; clear would free it.
+    fPendente.resize(0);
 }
 
 void RegistrosNoArquivo::concluir() {
