@@ -45,6 +45,18 @@ struct Caminho {
                                              problema));
 }
 
+// A text of the fast parser: ASCII, the usual case, widened byte by byte
+// into a string of its exact size; anything else through Qt's decoder.
+QString deUtf8(std::string_view utf8) {
+    const auto tamanho = static_cast<qsizetype>(utf8.size());
+    if (!std::all_of(utf8.begin(), utf8.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromUtf8(utf8.data(), tamanho);
+    QString texto(tamanho, Qt::Uninitialized);
+    std::copy(utf8.begin(), utf8.end(), reinterpret_cast<char16_t*>(texto.data()));
+    return texto;
+}
+
 // The name of a property, as either parser gives it.
 struct Chave {
     std::string_view utf8;
@@ -77,8 +89,7 @@ public:
     QString texto() const {
         if (fQt)
             return fQt->toString();
-        const std::string_view t = utf8();
-        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        return deUtf8(utf8());
     }
     double numero() const { return fQt ? fQt->toDouble() : fRapido.get_double().value_unsafe(); }
     bool booleano() const { return fQt ? fQt->toBool() : fRapido.get_bool().value_unsafe(); }
