@@ -45,7 +45,8 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
     };
     // The titles' JSON is written in runs on every core, in their order.
     TrabalhoParalelo trabalho;
-    ResultadosEmOrdem<std::string> escritos(trabalho, [&](std::string& texto) { saida.escrever(texto); });
+    ResultadosEmOrdem<EscritorJson> escritos(trabalho,
+                                             [&](EscritorJson& parte) { saida.escrever(parte.bytes()); });
     int enviados = 0;
     TitulosEmLotes lotes([&](TitulosCopiados lote) {
         const int anteriores = std::exchange(enviados, enviados + int(lote.size()));
@@ -61,7 +62,7 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
                 if (linhas)
                     parte.fimDoDocumento();
             }
-            return std::string(parte.bytes());
+            return parte;
         });
     });
     const bool lido = cobranca.LerRetorno([&](const TboTitulo& titulo) {

@@ -108,14 +108,14 @@ void escreverErro(EscritorJson& json, const QString& mensagem) {
 // What a run of titles gives: its JSON, whether any title failed, and the
 // fault of the input that stopped it.
 struct LoteCalculado {
-    std::string json;
+    EscritorJson json;
     bool falhou = false;
     std::optional<QString> erroDeEntrada;
 };
 
 LoteCalculado calcularLote(const LoteDeTitulos& lote, bool lista, bool indentado) {
-    LoteCalculado resultado;
-    EscritorJson json(indentado);
+    LoteCalculado resultado{EscritorJson(indentado), false, std::nullopt};
+    EscritorJson& json = resultado.json;
     if (lista && lote.primeiro == 1)
         json.abrirLista();
     else if (lista)
@@ -142,7 +142,6 @@ LoteCalculado calcularLote(const LoteDeTitulos& lote, bool lista, bool indentado
         if (!lista)
             json.fimDoDocumento();
     }
-    resultado.json = json.bytes();
     return resultado;
 }
 
@@ -156,7 +155,7 @@ bool calcularTodos(EntradaTitulos& entrada, bool indentado, SaidaComando& saida)
     TrabalhoParalelo trabalho;
     // The titles before a fault of the input go out, as they would one by one.
     ResultadosEmOrdem<LoteCalculado> lotes(trabalho, [&](LoteCalculado& lote) {
-        saida.escrever(lote.json);
+        saida.escrever(lote.json.bytes());
         if (lote.erroDeEntrada)
             throw ErroDeEntrada(*lote.erroDeEntrada);
         falhou = falhou || lote.falhou;

@@ -71,7 +71,7 @@ char* escrever(char* p, QStringView texto) {
 
 void EscritorJson::crescer(std::size_t n) {
     const std::size_t capacidade = std::max(2 * fCapacidade, fTamanho + n + 4096);
-    auto dados = std::make_unique<char[]>(capacidade);
+    auto dados = std::make_unique_for_overwrite<char[]>(capacidade);
     std::copy_n(fDados.get(), fTamanho, dados.get());
     fDados = std::move(dados);
     fCapacidade = capacidade;
