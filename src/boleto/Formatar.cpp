@@ -86,8 +86,8 @@ bool posicaoDeMascara(char16_t c) {
 
 } // namespace
 
-QString Formatar(QStringView Texto, int TamanhoDesejado, bool AcrescentarADireita,
-                 QChar CaracterAcrescentar) {
+void FormatarEm(QChar* destino, QStringView Texto, int TamanhoDesejado, bool AcrescentarADireita,
+                QChar CaracterAcrescentar) {
     const qsizetype largura = TamanhoDesejado > 0 ? TamanhoDesejado : 0;
     const char16_t enchimento = preenchimento(CaracterAcrescentar);
 
@@ -101,8 +101,7 @@ QString Formatar(QStringView Texto, int TamanhoDesejado, bool AcrescentarADireit
     const qsizetype copiados = tamanho < largura ? tamanho : largura;
     const qsizetype enchidos = largura - copiados;
 
-    QString resultado(largura, Qt::Uninitialized);
-    char16_t* saida = reinterpret_cast<char16_t*>(resultado.data());
+    char16_t* saida = reinterpret_cast<char16_t*>(destino);
     const char16_t* origem = reinterpret_cast<const char16_t*>(Texto.utf16());
     if (AcrescentarADireita) {
         for (qsizetype i = 0; i < copiados; ++i)
@@ -115,6 +114,12 @@ QString Formatar(QStringView Texto, int TamanhoDesejado, bool AcrescentarADireit
         for (qsizetype i = fim - copiados; i < fim; ++i)
             *saida++ = paraCampo(origem[i]);
     }
+}
+
+QString Formatar(QStringView Texto, int TamanhoDesejado, bool AcrescentarADireita,
+                 QChar CaracterAcrescentar) {
+    QString resultado(TamanhoDesejado > 0 ? TamanhoDesejado : 0, Qt::Uninitialized);
+    FormatarEm(resultado.data(), Texto, TamanhoDesejado, AcrescentarADireita, CaracterAcrescentar);
     return resultado;
 }
 

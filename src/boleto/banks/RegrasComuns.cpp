@@ -10,16 +10,6 @@
 #include <array>
 #include <utility>
 
-QString Zeros(QStringView Texto, int Largura)
-{
-    return Formatar(Texto, Largura, false, u'0');
-}
-
-QString InicioZeros(QStringView Texto, int Largura)
-{
-    return Zeros(CopiarView(Texto, 1, Largura), Largura);
-}
-
 QString RegraP(QStringView Valor)
 {
     const int resto = Modulo11Resto(Valor, 7);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boleto/BoletoTipos.h"
+#include "boleto/Formatar.h"
 
 #include <QString>
 #include <QStringView>
@@ -8,10 +9,15 @@
 class TboTitulo;
 
 // A number field of a bank rule: the rightmost characters, "0" on the left.
-QString Zeros(QStringView Texto, int Largura);
+// Made where it is joined (see CampoFormatado).
+inline CampoFormatado Zeros(QStringView Texto, int Largura) {
+    return {Texto, Largura, false, u'0'};
+}
 
 // The first characters of a text, then fitted to the width with "0" on the left.
-QString InicioZeros(QStringView Texto, int Largura);
+inline CampoFormatado InicioZeros(QStringView Texto, int Largura) {
+    return Zeros(CopiarView(Texto, 1, Largura), Largura);
+}
 
 // Nosso número digit of the banks whose remainder 1 is shown as the letter P:
 // remainder 0 gives "0", 1 gives "P", any other r gives 11 - r.

@@ -28,7 +28,7 @@ QString GetNomeBanco()
 
 QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
 {
-    return Modulo11(Zeros(ATitulo.NossoNumero(), NossoNumeroCurto(ATitulo) ? 7 : 12));
+    return Modulo11(QString(Zeros(ATitulo.NossoNumero(), NossoNumeroCurto(ATitulo) ? 7 : 12)));
 }
 
 QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)

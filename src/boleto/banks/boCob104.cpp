@@ -15,7 +15,7 @@ QString GetNomeBanco()
 
 QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
 {
-    return Modulo11(Zeros(ATitulo.NossoNumero(), 17));
+    return Modulo11(QString(Zeros(ATitulo.NossoNumero(), 17)));
 }
 
 QString CodigoCedenteBanco(const TboCedente& ACedente)

@@ -7,8 +7,8 @@
 
 namespace {
 
-QString comZeros(const QString& valor, int largura) {
-    return Formatar(valor, largura, false, u'0');
+CampoFormatado comZeros(const QString& valor, int largura) {
+    return {valor, largura, false, u'0'};
 }
 
 QString GetNomeBanco() {

@@ -20,7 +20,7 @@ bool NaoRegistrada(const TboTitulo& ATitulo)
 
 QString DigitoRegistrada(const TboTitulo& ATitulo)
 {
-    return Modulo11(Zeros(ATitulo.NossoNumero(), 10), 7);
+    return Modulo11(QString(Zeros(ATitulo.NossoNumero(), 10)), 7);
 }
 
 QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
@@ -50,8 +50,8 @@ QString CampoLivreRegistrada(const TboTitulo& ATitulo)
 {
     const TboContaBancaria& conta = ATitulo.Cedente().ContaBancaria();
     const QString conta637 = ContaDoCorrespondente637(conta)
-        ? Zeros(conta.NumeroConta(), 6) + conta.DigitoConta()
-        : Zeros(conta.NumeroConta(), 5) + Zeros(conta.DigitoConta(), 2);
+        ? QString(Zeros(conta.NumeroConta(), 6) + conta.DigitoConta())
+        : QString(Zeros(conta.NumeroConta(), 5) + Zeros(conta.DigitoConta(), 2));
     return Zeros(ATitulo.NossoNumero(), 10) + DigitoRegistrada(ATitulo)
         + Zeros(conta.CodigoAgencia(), 4) + conta637 + QStringLiteral("001");
 }
@@ -70,8 +70,8 @@ void FormatarBoleto(const TboTitulo& ATitulo, QString& AAgenciaCodigoCedente, QS
         return;
     const TboContaBancaria& conta = ATitulo.Cedente().ContaBancaria();
     const QString contaDigito = ContaDoCorrespondente637(conta)
-        ? Zeros(conta.NumeroConta(), 6) + u'-' + conta.DigitoConta()
-        : Zeros(conta.NumeroConta(), 5) + u'-' + Zeros(conta.DigitoConta(), 2);
+        ? QString(Zeros(conta.NumeroConta(), 6) + u'-' + conta.DigitoConta())
+        : QString(Zeros(conta.NumeroConta(), 5) + u'-' + Zeros(conta.DigitoConta(), 2));
     AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia(), 4) + u'/' + contaDigito;
     ANossoNumero = Zeros(ATitulo.NossoNumero(), 10) + u'-' + ATitulo.DigitoNossoNumero();
     AUsoBanco = UsoBancoAparado(ATitulo);

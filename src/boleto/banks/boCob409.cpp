@@ -16,7 +16,7 @@ QString GetNomeBanco()
 
 QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
 {
-    return Modulo11(Zeros(ATitulo.NossoNumero(), 10));
+    return Modulo11(QString(Zeros(ATitulo.NossoNumero(), 10)));
 }
 
 // Second digit of the free field and of the printed nosso número.

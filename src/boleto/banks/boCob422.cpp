@@ -14,7 +14,7 @@ QString GetNomeBanco()
 
 QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
 {
-    return ModuloSafra(Zeros(ATitulo.NossoNumero(), 8));
+    return ModuloSafra(QString(Zeros(ATitulo.NossoNumero(), 8)));
 }
 
 QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)

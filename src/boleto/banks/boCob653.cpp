@@ -14,7 +14,7 @@ QString GetNomeBanco()
 
 QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
 {
-    return Modulo10(Zeros(ATitulo.NossoNumero(), 8));
+    return Modulo10(QString(Zeros(ATitulo.NossoNumero(), 8)));
 }
 
 QString GetCampoLivreCodigoBarra(const TboTitulo& ATitulo)

@@ -14,7 +14,7 @@ QString GetNomeBanco()
 
 QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
 {
-    return ModuloCitibank(Zeros(ATitulo.NossoNumero(), 11));
+    return ModuloCitibank(QString(Zeros(ATitulo.NossoNumero(), 11)));
 }
 
 QString Convenio(const TboTitulo& ATitulo)

@@ -18,7 +18,7 @@ QString CalcularDigitoNossoNumero(const TboTitulo& ATitulo)
     return DigitoNossoNumeroSicoob(cedente.ContaBancaria().CodigoAgencia(),
                                    QString(Zeros(cedente.CodigoCedente(), 9)
                                            + Zeros(cedente.DigitoCodigoCedente(), 1)),
-                                   Zeros(ATitulo.NossoNumero(), 7));
+                                   QString(Zeros(ATitulo.NossoNumero(), 7)));
 }
 
 QString CedenteSemZeros(const TboCedente& cedente)
