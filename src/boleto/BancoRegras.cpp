@@ -5,6 +5,7 @@
 #include "boleto/TboTitulo.h"
 #include "common/Errors.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 
@@ -116,7 +117,10 @@ QStringList nomesRegistrados() {
 
 } // namespace RegistroBancos
 
-QString CodigoRegrasBanco(QStringView codigoBanco) {
+QString CodigoRegrasBanco(const QString& codigoBanco) {
+    // Three digits, the usual code, are already what Formatar would make.
+    if (TresDigitos(codigoBanco))
+        return codigoBanco;
     return Formatar(codigoBanco, 3, false, u'0');
 }
 

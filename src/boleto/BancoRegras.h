@@ -67,7 +67,7 @@ inline constexpr MensagensRegrasBanco kMensagensCodigoBarra{
 
 // The code under which a bank's rules are looked up: three digits, "000"
 // for an empty code.
-QString CodigoRegrasBanco(QStringView codigoBanco);
+QString CodigoRegrasBanco(const QString& codigoBanco);
 
 // The code whose rules serve the title: that of the beneficiary's account,
 // with 229 served by the rules of 237.

@@ -5,7 +5,7 @@
 #include "boleto/Modulos.h"
 
 void TboBanco::setCodigo(const QString& AValue) {
-    QString codigo = Formatar(AValue, 3, false, u'0');
+    QString codigo = TresDigitos(AValue) ? AValue : Formatar(AValue, 3, false, u'0');
     if (codigo == u"000")
         codigo.clear();
     fCodigo = codigo;
