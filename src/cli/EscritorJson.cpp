@@ -3,7 +3,38 @@
 #include <algorithm>
 #include <charconv>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Copies the run of characters that go as they are (printable ASCII other
+// than a quote or a backslash) eight at a time; stops before the first
+// eight that hold any other.
+void copiarSimples(char*& p, const char16_t*& c, const char16_t* fim) {
+#ifdef __SSE2__
+    const __m128i abaixo = _mm_set1_epi16(0x1F);
+    const __m128i acima = _mm_set1_epi16(0x80);
+    const __m128i aspas = _mm_set1_epi16(u'"');
+    const __m128i barra = _mm_set1_epi16(u'\\');
+    while (fim - c >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        // Signed: a unit from 0x8000 on is negative, below 0x20.
+        const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(v, abaixo), _mm_cmplt_epi16(v, acima));
+        const __m128i especial = _mm_or_si128(_mm_cmpeq_epi16(v, aspas), _mm_cmpeq_epi16(v, barra));
+        if (_mm_movemask_epi8(_mm_andnot_si128(especial, ascii)) != 0xFFFF)
+            return;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+        p += 8;
+        c += 8;
+    }
+#else
+    (void)p;
+    (void)c;
+    (void)fim;
+#endif
+}
 
 constexpr char kHex[] = "0123456789abcdef";
 
@@ -37,6 +68,9 @@ char* escrever(char* p, QStringView texto) {
     const char16_t* c = reinterpret_cast<const char16_t*>(texto.utf16());
     const char16_t* const fim = c + texto.size();
     while (c < fim) {
+        copiarSimples(p, c, fim);
+        if (c == fim)
+            break;
         const char16_t u = *c++;
         if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
             *p++ = char(u);

@@ -16,8 +16,15 @@ QStringList textos() {
     QString controles;
     for (char16_t c = 0; c < 0x20; ++c)
         controles.append(QChar(c));
+    // Each character that needs care after runs of plain ones of every
+    // length, so that it falls at every place of a block of eight.
+    QString posicoes;
+    for (const char16_t especial : {u'"', u'\\', u'\x1f', u'\x7f', u'\xe7', u'\x20ac', u'\x8000'})
+        for (int antes = 0; antes <= 16; ++antes)
+            posicoes += QString(antes, u'a') + QChar(especial);
     return {u""_s,
             controles,
+            posicoes,
             u"aspas \" barra \\ e / \x7f"_s,
             u"São João ç ÿ €"_s,
             u"\u2028 \U0001F600 fim"_s,
