@@ -49,12 +49,14 @@ constexpr TDateTime kInicioSegundoCiclo = 45710;  // 22/02/2025
 } // namespace
 
 int Modulo10Digito(QStringView Valor) {
+    // The sum of the digits of twice each digit.
+    constexpr int kDobro[] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     int soma = 0;
-    int peso = 2;
+    bool dobrar = true;
     for (qsizetype i = Valor.size() - 1; i >= 0; --i) {
-        const int produto = digito(Valor[i]) * peso;
-        soma += produto / 10 + produto % 10;
-        peso = 3 - peso;
+        const int d = digito(Valor[i]);
+        soma += dobrar ? kDobro[d] : d;
+        dobrar = !dobrar;
     }
     const int resultado = 10 - soma % 10;
     return resultado > 9 ? 0 : resultado;
