@@ -49,11 +49,14 @@ struct Caminho {
 // into a string of its exact size; anything else through Qt's decoder.
 QString deUtf8(std::string_view utf8) {
     const auto tamanho = static_cast<qsizetype>(utf8.size());
-    if (!std::all_of(utf8.begin(), utf8.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return QString::fromUtf8(utf8.data(), tamanho);
     QString texto(tamanho, Qt::Uninitialized);
-    std::copy(utf8.begin(), utf8.end(), reinterpret_cast<char16_t*>(texto.data()));
+    char16_t* saida = reinterpret_cast<char16_t*>(texto.data());
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[static_cast<std::size_t>(i)]);
+        if (c >= 0x80)
+            return QString::fromUtf8(utf8.data(), tamanho);
+        saida[i] = c;
+    }
     return texto;
 }
 
