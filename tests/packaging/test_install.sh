@@ -15,7 +15,7 @@ cpack -G DEB -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip --config "$build/CPackConfig.
 deb=$(ls "$work"/pacotes/quintrel_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6core6 libcurl4 libssl3 libqrencode4 qt6-qpa-plugins; do
+for library in libqt6core6 libcurl4 libssl3 libqrencode4 libmimalloc qt6-qpa-plugins; do
   grep -q "$library" <<<"$depends" || { echo "falta a dependência $library"; exit 1; }
 done
 ls "$work"/pacotes/quintrel-standins_*.deb >/dev/null
