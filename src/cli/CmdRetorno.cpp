@@ -45,8 +45,8 @@ int executar(const Argumentos& argumentos, std::FILE* out, std::FILE* err) {
     };
     // The titles' JSON is written in runs on every core, in their order.
     TrabalhoParalelo trabalho;
-    ResultadosEmOrdem<EscritorJson> escritos(trabalho,
-                                             [&](EscritorJson& parte) { saida.escrever(parte.bytes()); });
+    ResultadosEmOrdem<EscritorJson> escritos(
+        trabalho, [&](EscritorJson& parte) { saida.escrever(parte.bytes()); });
     int enviados = 0;
     TitulosEmLotes lotes([&](TitulosCopiados lote) {
         const int anteriores = std::exchange(enviados, enviados + int(lote.size()));

@@ -87,7 +87,9 @@ public:
 protected:
     const TboTitulo* ler() override;
     const QStringList* registrosFeitos() const override;
-    void aoMontarCom(const std::shared_ptr<const MontarTitulo>& montar) override { fMontar = montar; }
+    void aoMontarCom(const std::shared_ptr<const MontarTitulo>& montar) override {
+        fMontar = montar;
+    }
 
 private:
     // A run read on a thread, with its titles' records when they are made.

@@ -40,7 +40,8 @@ QString digitoAgenciaConta(const C& c) {
     const QString& numero = conta(c).NumeroConta();
     if (ultimo.digito.isNull() || agencia != ultimo.agencia || numero != ultimo.numero)
         ultimo = {agencia, numero,
-                  Modulo11(QString(Formatar(agencia, 5, false, u'0') + Formatar(numero, 12, false, u'0')),
+                  Modulo11(QString(Formatar(agencia, 5, false, u'0') +
+                                   Formatar(numero, 12, false, u'0')),
                            9, false)};
     return ultimo.digito;
 }

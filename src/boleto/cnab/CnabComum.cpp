@@ -42,9 +42,10 @@ void MontarArquivo(DestinoRegistros& destino, const TboCobranca& cobranca, Fonte
         QStringList registros;
         registros.reserve(porTitulo);
         int antes = cabecalhos + indice * porTitulo;
-        for (const Layout& registro : layout.detalhes)
-            registros.append(MontarRegistro(
-                registro, layout.tamanho, ContextoRemessa{*cobranca, titulo, *banco, indice, antes++}));
+        for (const Layout& registro : layout.detalhes) {
+            const ContextoRemessa contexto{*cobranca, titulo, *banco, indice, antes++};
+            registros.append(MontarRegistro(registro, layout.tamanho, contexto));
+        }
         return registros;
     });
     const TboTitulo* primeiro = titulos.primeiro();
