@@ -119,7 +119,9 @@ QStringList nomesRegistrados() {
 
 QString CodigoRegrasBanco(const QString& codigoBanco) {
     // Three digits, the usual code, are already what Formatar would make.
-    if (TresDigitos(codigoBanco))
+    if (codigoBanco.size() == 3 && std::all_of(codigoBanco.begin(), codigoBanco.end(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        }))
         return codigoBanco;
     return Formatar(codigoBanco, 3, false, u'0');
 }

@@ -5,8 +5,6 @@
 #include <QStringBuilder>
 #include <QStringView>
 
-#include <algorithm>
-
 // Fixed-width field of a barcode, a printed box or a bank file: upper-cased,
 // trimmed, reduced to the kept character set (accented capitals lose their
 // accent, anything else becomes a blank), then cut or filled to the width.
@@ -41,14 +39,6 @@ template <> struct QConcatenable<CampoFormatado> {
         saida += size(c);
     }
 };
-
-// Whether the text is exactly three digits, which Formatar to width 3 with
-// "0" leaves as they are: a bank code as it is usually written.
-inline bool TresDigitos(QStringView Texto) {
-    return Texto.size() == 3 && std::all_of(Texto.begin(), Texto.end(), [](QChar c) {
-               return c >= u'0' && c <= u'9';
-           });
-}
 
 // Edit mask "mask;0;fill": '0', '9', '#' and letters' positions take the
 // text's characters, "\x" inserts x, a leading '!' aligns the text right.

@@ -1,11 +1,10 @@
 #include "boleto/TboBanco.h"
 
 #include "boleto/BancoRegras.h"
-#include "boleto/Formatar.h"
 #include "boleto/Modulos.h"
 
 void TboBanco::setCodigo(const QString& AValue) {
-    QString codigo = TresDigitos(AValue) ? AValue : Formatar(AValue, 3, false, u'0');
+    QString codigo = CodigoRegrasBanco(AValue);
     if (codigo == u"000")
         codigo.clear();
     fCodigo = codigo;
