@@ -213,7 +213,7 @@ const TboTitulo* TitulosDaEntrada::ler() {
             auto lote = fEntrada.proximoLote(kBytesDoLote, kTitulosDoLote);
             if (!lote)
                 break;
-            fLotes.enviar([lote = std::move(*lote), montar = fMontar] {
+            fLotes.enviar([lote = std::move(*lote), montar = montador()] {
                 Lido lido;
                 std::function<void(const TboTitulo&, int)> montarCada;
                 if (montar) {

@@ -87,9 +87,6 @@ public:
 protected:
     const TboTitulo* ler() override;
     const QStringList* registrosFeitos() const override;
-    void aoMontarCom(const std::shared_ptr<const MontarTitulo>& montar) override {
-        fMontar = montar;
-    }
 
 private:
     // A run read on a thread, with its titles' records when they are made.
@@ -100,7 +97,6 @@ private:
 
     EntradaTitulos& fEntrada;
     TrabalhoParalelo& fTrabalho;
-    std::shared_ptr<const MontarTitulo> fMontar;
     FilaEmOrdem<Lido> fLotes;
     Lido fAtual;
     std::size_t fProximo = 0;

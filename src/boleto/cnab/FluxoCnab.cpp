@@ -58,7 +58,6 @@ const TboTitulo* FonteTitulos::proximo() {
 
 void FonteTitulos::montarCom(MontarTitulo montar) {
     fMontar = std::make_shared<const MontarTitulo>(std::move(montar));
-    aoMontarCom(fMontar);
 }
 
 const TboTitulo* TitulosDaLista::ler() {

@@ -109,8 +109,9 @@ protected:
     // A source that makes the records itself: the records of the title
     // ler() gave last, valid as long as the title; nullptr when it made none.
     virtual const QStringList* registrosFeitos() const { return nullptr; }
-    // A source that makes the records itself starts from this.
-    virtual void aoMontarCom(const std::shared_ptr<const MontarTitulo>&) {}
+    // What montarCom() gave, for a source that makes the records itself;
+    // null before.
+    const std::shared_ptr<const MontarTitulo>& montador() const { return fMontar; }
 
 private:
     const TboTitulo* fPrimeiro = nullptr;
